@@ -1,0 +1,18 @@
+# Third-party libraries, all from Debian packages (see tools/packages.txt).
+find_package(SDL2 REQUIRED CONFIG)
+set(OpenGL_GL_PREFERENCE GLVND)
+find_package(OpenGL REQUIRED COMPONENTS OpenGL EGL)
+# Debian's Bullet config package is broken; the CMake find module works.
+find_package(Bullet REQUIRED)
+find_package(SQLite3 REQUIRED)
+find_package(nlohmann_json 3.11 REQUIRED)
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)
+find_package(Threads REQUIRED)
+if(REDOUBT_TESTS)
+  find_package(GTest REQUIRED)
+  include(GoogleTest)
+endif()
+if(REDOUBT_BENCH)
+  find_package(benchmark REQUIRED)
+endif()
