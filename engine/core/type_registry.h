@@ -1,0 +1,170 @@
+#pragma once
+// The registry of component types: name, factory, fields and methods callable by name.
+// It serves the content loader (fields from data), the scheduler (calls by method name), UI
+// bindings (a button's handler named in data) and scenario scripts (read, write and call).
+//
+// Registration sits next to the component's definition, in its .cpp file:
+//
+//   REDOUBT_COMPONENT(GameManager) {
+//     t.field("growthRate", &GameManager::growthRate);
+//     t.method("DelayInLevelCompletePannel", &GameManager::DelayInLevelCompletePannel);
+//   }
+//
+// Methods take no argument or one int, float, bool, string or enum argument.
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/field_traits.h"
+#include "engine/core/string_hash.h"
+#include "engine/core/value.h"
+
+namespace engine {
+
+enum class ArgKind { None, Int, Float, Bool, String };
+
+struct FieldInfo {
+  std::string name;
+  bool hasRefs = false;
+  std::function<bool(Component&, const Json&, ContentContext&)> load;
+  std::function<Value(const Component&)> get;
+  std::function<bool(Component&, const Value&)> set;
+  std::function<void(Component&, const RefRemap&)> remap;
+};
+
+struct MethodInfo {
+  std::string name;
+  ArgKind arg = ArgKind::None;
+  // Calls the method; the value is converted to the argument's type (ignored for none).
+  // Returns false when the value cannot be converted.
+  std::function<bool(Component&, const Value&)> call;
+};
+
+struct TypeInfo {
+  std::string name;
+  int id = -1;  // dense index, 0..TypeRegistry::count()-1
+  bool hasUpdate = false;
+  bool hasFixedUpdate = false;
+  std::function<Component*()> create;
+  std::function<Component*(const Component&)> clone;
+  std::vector<FieldInfo> fields;
+  std::vector<MethodInfo> methods;
+  bool anyRefs = false;
+
+  const FieldInfo* field(std::string_view name) const;
+  const MethodInfo* method(std::string_view name) const;
+};
+
+template <class C>
+class TypeBuilder {
+ public:
+  explicit TypeBuilder(TypeInfo& info) : info_(info) {}
+
+  template <class M>
+  TypeBuilder& field(const char* name, M C::*member) {
+    static_assert(FieldTraits<M>::kSupported, "field type has no FieldTraits");
+    FieldInfo f;
+    f.name = name;
+    f.hasRefs = FieldTraits<M>::kHasRefs;
+    f.load = [member](Component& c, const Json& j, ContentContext& ctx) {
+      return FieldTraits<M>::load(j, static_cast<C&>(c).*member, ctx);
+    };
+    f.get = [member](const Component& c) { return FieldTraits<M>::get(static_cast<const C&>(c).*member); };
+    f.set = [member](Component& c, const Value& v) { return FieldTraits<M>::set(static_cast<C&>(c).*member, v); };
+    if constexpr (FieldTraits<M>::kHasRefs) {
+      f.remap = [member](Component& c, const RefRemap& m) { FieldTraits<M>::remap(static_cast<C&>(c).*member, m); };
+      info_.anyRefs = true;
+    }
+    info_.fields.push_back(std::move(f));
+    return *this;
+  }
+
+  TypeBuilder& method(const char* name, void (C::*fn)()) {
+    info_.methods.push_back(MethodInfo{name, ArgKind::None, [fn](Component& c, const Value&) {
+                                         (static_cast<C&>(c).*fn)();
+                                         return true;
+                                       }});
+    return *this;
+  }
+
+  template <class A>
+  TypeBuilder& method(const char* name, void (C::*fn)(A)) {
+    using Arg = std::remove_cvref_t<A>;
+    MethodInfo m{name, argKind<Arg>(), nullptr};
+    m.call = [fn](Component& c, const Value& v) {
+      Arg a{};
+      if (!FieldTraits<Arg>::set(a, v)) return false;
+      (static_cast<C&>(c).*fn)(a);
+      return true;
+    };
+    info_.methods.push_back(std::move(m));
+    return *this;
+  }
+
+ private:
+  template <class Arg>
+  static constexpr ArgKind argKind() {
+    if constexpr (std::is_same_v<Arg, bool>) return ArgKind::Bool;
+    else if constexpr (std::is_same_v<Arg, int> || std::is_enum_v<Arg>) return ArgKind::Int;
+    else if constexpr (std::is_same_v<Arg, float>) return ArgKind::Float;
+    else {
+      static_assert(std::is_same_v<Arg, std::string>, "methods take int, float, bool, enum or string");
+      return ArgKind::String;
+    }
+  }
+  TypeInfo& info_;
+};
+
+class TypeRegistry {
+ public:
+  static TypeRegistry& instance();
+
+  template <class C>
+  bool add(std::string_view name, void (*reflect)(TypeBuilder<C>&)) {
+    static_assert(std::is_base_of_v<Component, C>, "components derive from engine::Component");
+    TypeInfo& info = addType(name);
+    info.hasUpdate = !std::is_same_v<decltype(&C::update), void (Component::*)()>;
+    info.hasFixedUpdate = !std::is_same_v<decltype(&C::fixedUpdate), void (Component::*)()>;
+    info.create = [] { return static_cast<Component*>(new C()); };
+    info.clone = [](const Component& c) { return static_cast<Component*>(new C(static_cast<const C&>(c))); };
+    TypeBuilder<C> builder(info);
+    if (reflect) reflect(builder);
+    typeOf<C>() = &info;
+    return true;
+  }
+
+  const TypeInfo* find(std::string_view name) const;
+  const TypeInfo& at(int id) const { return *types_[id]; }
+  int count() const { return static_cast<int>(types_.size()); }
+
+  // The registered description of C (null before registration).
+  template <class C>
+  static const TypeInfo*& typeOf() {
+    static const TypeInfo* info = nullptr;
+    return info;
+  }
+
+ private:
+  TypeInfo& addType(std::string_view name);
+  std::vector<std::unique_ptr<TypeInfo>> types_;
+  StringMap<TypeInfo*> byName_;
+};
+
+#define REDOUBT_DETAIL_CAT2(a, b) a##b
+#define REDOUBT_DETAIL_CAT(a, b) REDOUBT_DETAIL_CAT2(a, b)
+
+// Registers a component type under its unqualified name; the block that follows lists its
+// fields and methods through `t`.
+#define REDOUBT_COMPONENT(Type) REDOUBT_COMPONENT_AS(Type, #Type)
+#define REDOUBT_COMPONENT_AS(Type, name)                                                       \
+  static void REDOUBT_DETAIL_CAT(redoubtReflect_, __LINE__)(::engine::TypeBuilder<Type> & t); \
+  [[maybe_unused]] static const bool REDOUBT_DETAIL_CAT(redoubtRegistered_, __LINE__) =       \
+      ::engine::TypeRegistry::instance().add<Type>(name,                                      \
+                                                   &REDOUBT_DETAIL_CAT(redoubtReflect_, __LINE__)); \
+  static void REDOUBT_DETAIL_CAT(redoubtReflect_, __LINE__)([[maybe_unused]] ::engine::TypeBuilder<Type> & t)
+
+}  // namespace engine

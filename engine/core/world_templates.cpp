@@ -1,0 +1,148 @@
+// Template trees and their copies.
+#include <algorithm>
+
+#include "engine/core/log.h"
+#include "engine/core/world.h"
+#include "engine/core/world_internal.h"
+
+namespace engine {
+
+// Maps references into the template group onto the copies, by depth-first index.
+class World::CopyRemap final : public RefRemap {
+ public:
+  CopyRemap(const SceneObject* group, const std::vector<SceneObject*>& copies) : group_(group), copies_(copies) {}
+
+  ObjectRef mapObject(ObjectRef ref) const override {
+    SceneObject* o = ref.get();
+    if (SceneObject* c = map(o)) return ObjectRef(c);
+    return ref;
+  }
+
+  Component* mapComponent(Component* component) const override {
+    if (!component) return nullptr;
+    const SceneObject* src = &component->object();
+    SceneObject* dst = map(src);
+    if (!dst) return component;
+    const auto& from = src->components();
+    size_t i = static_cast<size_t>(std::find(from.begin(), from.end(), component) - from.begin());
+    return i < dst->components().size() ? dst->components()[i] : nullptr;
+  }
+
+ private:
+  SceneObject* map(const SceneObject* o) const {
+    if (!o || !o->isTemplate() || o->templateRoot_ != group_ || o->cloneIndex_ >= copies_.size()) return nullptr;
+    return copies_[o->cloneIndex_];
+  }
+  const SceneObject* group_;
+  const std::vector<SceneObject*>& copies_;
+};
+
+void World::sealTemplate(const std::vector<SceneObject*>& roots) {
+  if (roots.empty()) return;
+  SceneObject* group = roots.front();
+  uint32_t next = 0;
+  std::vector<SceneObject*> stack;
+  for (SceneObject* r : roots) {
+    // Depth first, children in order: the same order copyTree visits them.
+    stack.assign(1, r);
+    while (!stack.empty()) {
+      SceneObject* o = stack.back();
+      stack.pop_back();
+      o->templateRoot_ = group;
+      o->cloneIndex_ = next++;
+      for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it) stack.push_back(*it);
+    }
+  }
+}
+
+SceneObject* World::copyTree(const SceneObject* src, SceneObject* parent, std::vector<SceneObject*>& copies) {
+  SceneObject* o = newObject(src->name_, parent, false);
+  o->tag_ = src->tag_;
+  o->layer_ = src->layer_;
+  o->activeSelf_ = src->activeSelf_;
+  o->localPosition_ = src->localPosition_;
+  o->localRotation_ = src->localRotation_;
+  o->localScale_ = src->localScale_;
+  copies.push_back(o);
+  o->components_.reserve(src->components_.size());
+  for (const Component* c : src->components_) {
+    Component* copy = c->type_->clone(*c);
+    copy->enabled_ = c->enabled_;
+    attach(*o, copy, *c->type_, false);
+  }
+  o->children_.reserve(src->children_.size());
+  for (const SceneObject* ch : src->children_) copyTree(ch, o, copies);
+  return o;
+}
+
+void World::remapCopies(const SceneObject* group, const std::vector<SceneObject*>& copies) {
+  CopyRemap remap(group, copies);
+  for (SceneObject* o : copies) {
+    for (Component* c : o->components_) {
+      if (!c->type_->anyRefs) continue;
+      for (const FieldInfo& f : c->type_->fields) {
+        if (f.remap) f.remap(*c, remap);
+      }
+    }
+  }
+}
+
+void World::copyGroup(const std::vector<SceneObject*>& roots, int sceneIndex, std::vector<SceneObject*>& outRoots) {
+  if (roots.empty()) return;
+  std::vector<SceneObject*> copies;
+  for (const SceneObject* r : roots) {
+    SceneObject* c = copyTree(r, nullptr, copies);
+    outRoots.push_back(c);
+  }
+  remapCopies(roots.front()->templateRoot_, copies);
+  for (SceneObject* c : outRoots) registerTree(c, sceneIndex);
+}
+
+SceneObject* World::instantiate(const TemplateRef& t, const Vec3& position, const Quat& rotation, SceneObject* parent) {
+  SceneObject* src = t.get();
+  if (!src) return nullptr;
+  thread_local std::vector<SceneObject*> copies;
+  copies.clear();
+  SceneObject* o = copyTree(src, parent, copies);
+  remapCopies(src->templateRoot_, copies);
+  o->setPositionAndRotation(position, rotation);
+  registerTree(o, parent ? parent->sceneIndex_ : activeScene_.buildIndex);
+  runCreationCallbacks(o);
+  return o;
+}
+
+SceneObject* World::instantiate(const TemplateRef& t, SceneObject* parent) {
+  SceneObject* src = t.get();
+  if (!src) return nullptr;
+  thread_local std::vector<SceneObject*> copies;
+  copies.clear();
+  SceneObject* o = copyTree(src, parent, copies);
+  remapCopies(src->templateRoot_, copies);
+  registerTree(o, parent ? parent->sceneIndex_ : activeScene_.buildIndex);
+  runCreationCallbacks(o);
+  return o;
+}
+
+void World::destroyTemplate(SceneObject* root) {
+  if (!root || !root->isTemplate_) return;
+  if (root->parent_) {
+    auto& s = root->parent_->children_;
+    s.erase(std::find(s.begin(), s.end(), root));
+  }
+  std::vector<SceneObject*> stack{root};
+  while (!stack.empty()) {
+    SceneObject* o = stack.back();
+    stack.pop_back();
+    for (Component* c : o->components_) {
+      detail::componentSlots().release(c->slot_);
+      delete c;
+    }
+    for (SceneObject* ch : o->children_) stack.push_back(ch);
+    detail::objectSlots().release(o->slot_);
+    --liveObjects_;
+    o->reset();
+    freeObjects_.push_back(o);
+  }
+}
+
+}  // namespace engine
