@@ -1,0 +1,311 @@
+// Lifecycle order, removal, templates and lookups of the world, recorded by stepping by hand.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/world.h"
+#include "engine/math/rotation.h"
+
+using namespace engine;
+
+namespace {
+
+std::vector<std::string> gEvents;
+
+// Records every callback it receives as "name:callback".
+class Recorder : public Component {
+ public:
+  std::string label = "r";
+  ObjectRef buddy;
+  Ref<Recorder> peer;
+
+  void onCreate() override { gEvents.push_back(label + ":create"); }
+  void onEnable() override { gEvents.push_back(label + ":enable"); }
+  void onDisable() override { gEvents.push_back(label + ":disable"); }
+  void start() override { gEvents.push_back(label + ":start"); }
+  void update() override { gEvents.push_back(label + ":update"); }
+  void onRemove() override { gEvents.push_back(label + ":remove"); }
+  void Ping() { gEvents.push_back(label + ":Ping"); }
+  void Count(int n) { gEvents.push_back(label + ":Count" + std::to_string(n)); }
+};
+
+// Has no per-frame work: must not join the per-frame list.
+class Quiet : public Component {};
+
+REDOUBT_COMPONENT(Recorder) {
+  t.field("label", &Recorder::label);
+  t.field("buddy", &Recorder::buddy);
+  t.field("peer", &Recorder::peer);
+  t.method("Ping", &Recorder::Ping);
+  t.method("Count", &Recorder::Count);
+}
+REDOUBT_COMPONENT(Quiet) {}
+
+class WorldTest : public ::testing::Test {
+ protected:
+  void SetUp() override { gEvents.clear(); }
+  void frame() { world.step(1.0f / 60.0f); }
+  World world;
+};
+
+TEST_F(WorldTest, CreationAndEnableRunAtOnceStartOnTheNextFrameThenUpdate) {
+  SceneObject* o = world.createObject("a");
+  world.addComponent<Recorder>(*o);
+  EXPECT_EQ(gEvents, (std::vector<std::string>{"r:create", "r:enable"}));
+  frame();
+  EXPECT_EQ(gEvents, (std::vector<std::string>{"r:create", "r:enable", "r:start", "r:update"}));
+  frame();
+  EXPECT_EQ(gEvents.back(), "r:update");
+  EXPECT_EQ(gEvents.size(), 5u);
+}
+
+TEST_F(WorldTest, DisabledComponentAndInactiveObjectGetNoUpdate) {
+  SceneObject* o = world.createObject("a");
+  auto* r = world.addComponent<Recorder>(*o);
+  frame();
+  gEvents.clear();
+  r->setEnabled(false);
+  frame();
+  EXPECT_EQ(gEvents, (std::vector<std::string>{"r:disable"}));
+  r->setEnabled(true);
+  o->setActive(false);  // enable then disable through the object
+  frame();
+  EXPECT_EQ(gEvents, (std::vector<std::string>{"r:disable", "r:enable", "r:disable"}));
+  EXPECT_FALSE(r->isActiveAndEnabled());
+}
+
+TEST_F(WorldTest, ObjectCreatedInactiveIsCreatedWhenFirstActivated) {
+  SceneObject* parent = world.createObject("p");
+  parent->setActive(false);
+  SceneObject* child = world.createObject("c", parent);
+  world.addComponent<Recorder>(*child);
+  EXPECT_TRUE(gEvents.empty());
+  EXPECT_FALSE(child->activeInHierarchy());
+  parent->setActive(true);
+  EXPECT_EQ(gEvents, (std::vector<std::string>{"r:create", "r:enable"}));
+}
+
+TEST_F(WorldTest, OnlyTypesWithPerFrameWorkCostPerFrame) {
+  EXPECT_TRUE(TypeRegistry::typeOf<Recorder>()->hasUpdate);
+  EXPECT_FALSE(TypeRegistry::typeOf<Quiet>()->hasUpdate);
+  EXPECT_FALSE(TypeRegistry::typeOf<Quiet>()->hasFixedUpdate);
+}
+
+TEST_F(WorldTest, RemovalCountsAsGoneAtOnceAndHappensAtTheEndOfTheFrame) {
+  SceneObject* o = world.createObject("a");
+  SceneObject* child = world.createObject("b", o);
+  auto* r = world.addComponent<Recorder>(*child);
+  ObjectRef ref(o), childRef(child);
+  Ref<Recorder> rr(r);
+  frame();
+  gEvents.clear();
+
+  world.destroy(o);
+  EXPECT_FALSE(ref.alive());
+  EXPECT_FALSE(childRef.alive());
+  EXPECT_FALSE(rr.alive());
+  EXPECT_TRUE(gEvents.empty()) << "callbacks wait for the end of the frame";
+  EXPECT_EQ(world.findObject("a"), nullptr);
+
+  frame();  // the removed component no longer updates; its removal callbacks run at the end
+  EXPECT_EQ(gEvents, (std::vector<std::string>{"r:disable", "r:remove"}));
+  EXPECT_TRUE(world.roots().empty());
+}
+
+TEST_F(WorldTest, TimedRemovalWaitsForGameTime) {
+  SceneObject* o = world.createObject("a");
+  ObjectRef ref(o);
+  world.destroy(o, 0.5f);
+  for (int i = 0; i < 20; ++i) frame();  // 0.33 s
+  EXPECT_TRUE(ref.alive());
+  for (int i = 0; i < 12; ++i) frame();  // 0.53 s
+  EXPECT_FALSE(ref.alive());
+}
+
+TEST_F(WorldTest, ReferencesToAReusedSlotStayDead) {
+  SceneObject* a = world.createObject("a");
+  ObjectRef old(a);
+  world.destroy(a);
+  frame();
+  SceneObject* b = world.createObject("b");  // may reuse the same memory and slot
+  EXPECT_FALSE(old.alive());
+  EXPECT_TRUE(ObjectRef(b).alive());
+}
+
+TEST_F(WorldTest, ComponentRemovedAloneLeavesItsObject) {
+  SceneObject* o = world.createObject("a");
+  auto* r = world.addComponent<Recorder>(*o);
+  world.destroy(r);
+  EXPECT_EQ(o->getComponent<Recorder>(), nullptr) << "a removed component is not found";
+  frame();
+  EXPECT_TRUE(ObjectRef(o).alive());
+  EXPECT_TRUE(o->components().empty());
+}
+
+TEST_F(WorldTest, CallsByNameAreIndependentAndDroppedWithTheirComponent) {
+  SceneObject* o = world.createObject("a");
+  auto* r = world.addComponent<Recorder>(*o);
+  r->invoke("Ping", 0.1f);
+  r->invoke("Ping", 0.2f);
+  world.invoke(*r, "Count", 0.15f, 7);
+  EXPECT_TRUE(r->isInvoking("Ping"));
+  gEvents.clear();
+  for (int i = 0; i < 9; ++i) frame();  // 0.15 s
+  EXPECT_EQ(gEvents, (std::vector<std::string>{"r:start", "r:update", "r:update", "r:update", "r:update", "r:update",
+                                               "r:update", "r:Ping", "r:update", "r:update", "r:update", "r:Count7"}));
+  SceneObject* other = world.createObject("b");
+  auto* doomed = world.addComponent<Recorder>(*other);
+  doomed->label = "d";
+  doomed->invoke("Ping", 0.0f);
+  world.destroy(other);
+  gEvents.clear();
+  for (int i = 0; i < 6; ++i) frame();
+  int pings = 0;
+  for (auto& e : gEvents) {
+    if (e == "r:Ping") ++pings;
+    EXPECT_NE(e, "d:Ping");
+  }
+  EXPECT_EQ(pings, 1);
+  EXPECT_FALSE(r->isInvoking("Ping"));
+}
+
+TEST_F(WorldTest, UnknownMethodNameSchedulesNothing) {
+  SceneObject* o = world.createObject("a");
+  auto* r = world.addComponent<Recorder>(*o);
+  EXPECT_FALSE(world.invoke(*r, "Pong", 0.0f));
+  EXPECT_EQ(world.pendingCallCount(), 0u);
+}
+
+Routine countFrames(std::vector<int>& seen) {
+  for (int i = 0; i < 3; ++i) {
+    seen.push_back(static_cast<int>(World::current()->time().frameCount));
+    co_await nextFrame();
+  }
+  seen.push_back(-1);
+}
+
+Routine waitThenMark(std::vector<int>& seen) {
+  co_await waitSeconds(0.1f);
+  seen.push_back(static_cast<int>(World::current()->time().frameCount));
+}
+
+Routine outer(std::vector<int>& seen) {
+  co_await waitThenMark(seen);
+  seen.push_back(100);
+}
+
+TEST_F(WorldTest, RoutinesRunAtOnceThenResumeOnLaterFrames) {
+  SceneObject* o = world.createObject("a");
+  auto* q = world.addComponent<Quiet>(*o);
+  std::vector<int> seen;
+  q->startRoutine(countFrames(seen));
+  EXPECT_EQ(seen, (std::vector<int>{0}));
+  frame();
+  frame();
+  frame();
+  EXPECT_EQ(seen, (std::vector<int>{0, 1, 2, -1}));
+  EXPECT_EQ(world.routineCount(), 0u);
+}
+
+TEST_F(WorldTest, RoutineWaitsSecondsAndAwaitsSubRoutines) {
+  SceneObject* o = world.createObject("a");
+  auto* q = world.addComponent<Quiet>(*o);
+  std::vector<int> seen;
+  q->startRoutine(outer(seen));
+  for (int i = 0; i < 5; ++i) frame();  // 0.083 s
+  EXPECT_TRUE(seen.empty());
+  for (int i = 0; i < 2; ++i) frame();  // 0.117 s
+  EXPECT_EQ(seen, (std::vector<int>{6, 100}));
+}
+
+TEST_F(WorldTest, RoutinesStopWithTheirObject) {
+  SceneObject* o = world.createObject("a");
+  auto* q = world.addComponent<Quiet>(*o);
+  std::vector<int> seen;
+  q->startRoutine(countFrames(seen));
+  o->setActive(false);
+  frame();
+  o->setActive(true);
+  frame();
+  EXPECT_EQ(seen, (std::vector<int>{0}));
+  q->startRoutine(countFrames(seen));
+  world.destroy(o);
+  frame();
+  EXPECT_EQ(seen, (std::vector<int>{0, 2}));
+  EXPECT_EQ(world.routineCount(), 0u);
+}
+
+TEST_F(WorldTest, TemplateCopyRemapsInsideReferencesAndKeepsOutsideOnes) {
+  SceneObject* outside = world.createObject("outside");
+  SceneObject* root = world.createTemplateObject("soldier");
+  SceneObject* muzzle = world.createTemplateObject("muzzle", root);
+  auto* brain = static_cast<Recorder*>(world.addTemplateComponent(*root, *TypeRegistry::typeOf<Recorder>()));
+  auto* gun = static_cast<Recorder*>(world.addTemplateComponent(*muzzle, *TypeRegistry::typeOf<Recorder>()));
+  brain->label = "brain";
+  brain->buddy = muzzle;
+  brain->peer = gun;
+  gun->label = "gun";
+  gun->buddy = outside;
+  world.sealTemplate({root});
+  EXPECT_TRUE(gEvents.empty()) << "templates receive no callbacks";
+
+  SceneObject* copy = world.instantiate(TemplateRef{root}, Vec3(1, 2, 3), quatFromEuler(Vec3(0, 90, 0)));
+  EXPECT_EQ(gEvents, (std::vector<std::string>{"brain:create", "brain:enable", "gun:create", "gun:enable"}));
+  auto* copiedBrain = copy->getComponent<Recorder>();
+  SceneObject* copiedMuzzle = copy->child(0);
+  ASSERT_NE(copiedBrain, nullptr);
+  EXPECT_EQ(copiedBrain->label, "brain");
+  EXPECT_EQ(copiedBrain->buddy.get(), copiedMuzzle);
+  EXPECT_EQ(copiedBrain->peer.get(), copiedMuzzle->getComponent<Recorder>());
+  EXPECT_EQ(copiedMuzzle->getComponent<Recorder>()->buddy.get(), outside);
+  EXPECT_EQ(copy->position(), Vec3(1, 2, 3));
+  EXPECT_FALSE(root->activeInHierarchy());
+}
+
+TEST_F(WorldTest, LookupsInChildrenParentsByTagAndType) {
+  SceneObject* a = world.createObject("a");
+  SceneObject* b = world.createObject("b", a);
+  SceneObject* c = world.createObject("c", b);
+  SceneObject* d = world.createObject("d", a);
+  auto* rc = world.addComponent<Recorder>(*c);
+  auto* rd = world.addComponent<Recorder>(*d);
+  EXPECT_EQ(a->getComponentInChildren<Recorder>(), rc) << "depth first, children in order";
+  EXPECT_EQ(c->getComponentInParent<Recorder>(), rc) << "the object itself first";
+  EXPECT_EQ(world.findObject("a/b/c"), c);
+  b->setActive(false);
+  EXPECT_EQ(a->getComponentInChildren<Recorder>(), rd);
+  EXPECT_EQ(world.findFirst<Recorder>(), rd);
+  EXPECT_EQ(world.findFirst<Recorder>(true), rc);
+
+  TagId flesh = tagId("Flesh");
+  c->setTag(flesh);
+  d->setTag("Flesh");
+  EXPECT_EQ(world.findWithTag(flesh), d) << "only active objects";
+  b->setActive(true);
+  std::vector<SceneObject*> all;
+  world.findAllWithTag(flesh, all);
+  EXPECT_EQ(all.size(), 2u);
+  world.destroy(d);
+  world.findAllWithTag(flesh, all);
+  EXPECT_EQ(all, std::vector<SceneObject*>{c});
+}
+
+TEST_F(WorldTest, ParentingKeepsOrMovesTheWorldPose) {
+  SceneObject* p = world.createObject("p");
+  p->setPosition(Vec3(10, 0, 0));
+  p->setEulerAngles(Vec3(0, 90, 0));
+  SceneObject* o = world.createObject("o");
+  o->setPosition(Vec3(0, 0, 5));
+  o->setParent(p, true);
+  EXPECT_NEAR(glm::distance(o->position(), Vec3(0, 0, 5)), 0.0f, 1e-4f);
+  o->setParent(nullptr, true);
+  o->setParent(p, false);  // local (0,0,5) under a parent facing +X
+  EXPECT_NEAR(glm::distance(o->position(), Vec3(15, 0, 0)), 0.0f, 1e-4f);
+  EXPECT_NEAR(glm::distance(p->transformDirection(kForward), kRight), 0.0f, 1e-5f);
+  EXPECT_EQ(o->siblingIndex(), 0);
+  EXPECT_EQ(p->child(0), o);
+  EXPECT_EQ(p->child(1), nullptr);
+}
+
+}  // namespace
