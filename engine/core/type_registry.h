@@ -44,6 +44,9 @@ struct MethodInfo {
   std::function<bool(Component&, const Value&)> call;
 };
 
+// Reports a problem found by a type's content check: the field concerned and what is wrong.
+using CheckReporter = std::function<void(std::string_view field, std::string_view message)>;
+
 struct TypeInfo {
   std::string name;
   int id = -1;  // dense index, 0..TypeRegistry::count()-1
@@ -54,6 +57,8 @@ struct TypeInfo {
   std::vector<FieldInfo> fields;
   std::vector<MethodInfo> methods;
   bool anyRefs = false;
+  // Checks authored data beyond field types (least list sizes, say); run by the content loader.
+  std::function<void(const Component&, const CheckReporter&)> check;
 
   const FieldInfo* field(std::string_view name) const;
   const MethodInfo* method(std::string_view name) const;
@@ -80,6 +85,12 @@ class TypeBuilder {
       info_.anyRefs = true;
     }
     info_.fields.push_back(std::move(f));
+    return *this;
+  }
+
+  // A check of authored values, run on every loaded component of this type.
+  TypeBuilder& check(void (*fn)(const C&, const CheckReporter&)) {
+    info_.check = [fn](const Component& c, const CheckReporter& report) { fn(static_cast<const C&>(c), report); };
     return *this;
   }
 

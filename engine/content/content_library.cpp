@@ -1,0 +1,371 @@
+#include "engine/content/content_library.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "engine/core/log.h"
+#include "engine/math/rotation.h"
+
+namespace engine {
+
+std::string ContentError::describe() const {
+  std::string s = file;
+  if (!objectPath.empty()) s += ": object \"" + objectPath + "\"";
+  if (!field.empty()) s += ": field \"" + field + "\"";
+  return s + ": " + message;
+}
+
+namespace {
+
+bool readText(const std::filesystem::path& path, std::string& out) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  std::ostringstream buffer;
+  buffer << in.rdbuf();
+  out = buffer.str();
+  return true;
+}
+
+}  // namespace
+
+// Reads one file in two passes: objects and components first, then field values, so that a
+// field may name any object of the file.
+class ContentLibrary::Loader final : public ContentContext {
+ public:
+  Loader(ContentLibrary& lib, std::string file) : lib_(lib), file_(std::move(file)) {}
+
+  bool run(Loaded& out) {
+    std::string text;
+    if (!readText(lib_.root_ / file_, text)) {
+      report("", "", "cannot read the file");
+      return false;
+    }
+    Json doc;
+    try {
+      doc = Json::parse(text, nullptr, /*allow_exceptions=*/true, /*ignore_comments=*/true);
+    } catch (const Json::parse_error& e) {
+      report("", "", std::string("not valid JSON: ") + e.what());
+      return false;
+    }
+    if (!doc.is_object() || !doc.contains("objects") || !doc["objects"].is_array()) {
+      report("", "", "expected { \"objects\": [ ... ] }");
+      return false;
+    }
+    for (const Json& o : doc["objects"]) {
+      if (SceneObject* r = createObject(o, nullptr, "")) out.roots.push_back(r);
+    }
+    // The file's objects exist now: a template reference back to this file finds its roots.
+    lib_.files_[file_]->roots = out.roots;
+    for (Pending& p : pending_) loadFields(p);
+    if (errors_ > 0) return false;
+    lib_.world_.sealTemplate(out.roots);
+    return true;
+  }
+
+  // ContentContext
+  SceneObject* resolveObject(std::string_view path) override {
+    size_t slash = path.find('/');
+    std::string_view first = path.substr(0, slash);
+    for (SceneObject* r : lib_.files_[file_]->roots) {
+      if (r->name() != first) continue;
+      if (slash == std::string_view::npos) return r;
+      if (SceneObject* o = r->find(path.substr(slash + 1))) return o;
+    }
+    return nullptr;
+  }
+
+  SceneObject* resolveTemplate(std::string_view file) override {
+    Loaded& t = lib_.load(std::string(file));
+    if (t.roots.empty() || (!t.ok && !t.loading)) {
+      error("template \"" + std::string(file) + "\" cannot be used (see its errors)");
+      return nullptr;
+    }
+    if (t.roots.size() != 1) {
+      error("template \"" + std::string(file) + "\" must hold exactly one root object");
+      return nullptr;
+    }
+    return t.roots.front();
+  }
+
+  void error(std::string_view message) override { report(objectPath_, fieldPath_, message); }
+  void pushField(std::string_view part) override {
+    fieldStack_.push_back(fieldPath_.size());
+    fieldPath_ += part;
+  }
+  void popField() override {
+    fieldPath_.resize(fieldStack_.back());
+    fieldStack_.pop_back();
+  }
+
+  int errorCount() const { return errors_; }
+
+ private:
+  struct Pending {
+    Component* component;
+    const Json* json;
+    std::string objectPath;
+  };
+
+  void report(std::string_view objectPath, std::string_view field, std::string_view message) {
+    ++errors_;
+    lib_.errors_.push_back(ContentError{file_, std::string(objectPath), std::string(field), std::string(message)});
+  }
+
+  bool vec3(const Json& o, const char* key, Vec3& out, const std::string& path) {
+    if (!o.contains(key)) return true;
+    objectPath_ = path;
+    fieldPath_ = key;
+    bool ok = detail::loadFloats(o[key], &out[0], 3, *this);
+    fieldPath_.clear();
+    return ok;
+  }
+
+  SceneObject* createObject(const Json& j, SceneObject* parent, const std::string& parentPath) {
+    if (!j.is_object()) {
+      report(parentPath, "", "expected an object description");
+      return nullptr;
+    }
+    std::string name = j.value("name", "");
+    std::string path = parentPath.empty() ? name : parentPath + "/" + name;
+    if (name.empty() || !j["name"].is_string()) report(path, "name", "every object needs a name");
+    for (auto it = j.begin(); it != j.end(); ++it) {
+      static const char* kKeys[] = {"name", "tag", "layer", "active", "position", "rotation", "scale",
+                                    "components", "children"};
+      bool known = false;
+      for (const char* k : kKeys) known = known || it.key() == k;
+      if (!known) report(path, it.key(), "unknown object key");
+    }
+    SceneObject* o = lib_.world_.createTemplateObject(name, parent);
+    if (j.contains("tag")) {
+      if (j["tag"].is_string()) o->setTag(j["tag"].get<std::string>());
+      else report(path, "tag", "expected a tag name");
+    }
+    if (j.contains("layer")) {
+      const Json& l = j["layer"];
+      if (l.is_number_integer() && l.get<int>() >= 0 && l.get<int>() < 32) {
+        o->setLayer(l.get<int>());
+      } else if (l.is_string() && lib_.layerByName(l.get<std::string>()) >= 0) {
+        o->setLayer(lib_.layerByName(l.get<std::string>()));
+      } else {
+        report(path, "layer", "expected a layer name of project.json or a number 0-31");
+      }
+    }
+    if (j.contains("active")) {
+      if (j["active"].is_boolean()) o->setActive(j["active"].get<bool>());
+      else report(path, "active", "expected true or false");
+    }
+    Vec3 position(0.0f), rotation(0.0f), scale(1.0f);
+    vec3(j, "position", position, path);
+    vec3(j, "rotation", rotation, path);
+    vec3(j, "scale", scale, path);
+    o->setLocalPosition(position);
+    o->setLocalRotation(quatFromEuler(rotation));
+    o->setLocalScale(scale);
+
+    if (j.contains("components")) {
+      if (!j["components"].is_array()) report(path, "components", "expected a list");
+      else {
+        for (const Json& c : j["components"]) addComponent(*o, c, path);
+      }
+    }
+    if (j.contains("children")) {
+      if (!j["children"].is_array()) report(path, "children", "expected a list");
+      else {
+        for (const Json& c : j["children"]) createObject(c, o, path);
+      }
+    }
+    return o;
+  }
+
+  void addComponent(SceneObject& o, const Json& c, const std::string& path) {
+    if (!c.is_object() || !c.contains("type") || !c["type"].is_string()) {
+      report(path, "components", "every component needs a \"type\"");
+      return;
+    }
+    std::string typeName = c["type"].get<std::string>();
+    const TypeInfo* type = TypeRegistry::instance().find(typeName);
+    if (!type) {
+      report(path, "components", "unknown component type \"" + typeName + "\"");
+      return;
+    }
+    Component* comp = lib_.world_.addTemplateComponent(o, *type);
+    pending_.push_back(Pending{comp, &c, path});
+  }
+
+  void loadFields(Pending& p) {
+    const TypeInfo& type = p.component->type();
+    objectPath_ = p.objectPath;
+    for (auto it = p.json->begin(); it != p.json->end(); ++it) {
+      const std::string& key = it.key();
+      if (key == "type") continue;
+      fieldPath_ = type.name + "." + key;
+      fieldStack_.clear();
+      if (key == "enabled") {
+        if (it->is_boolean()) p.component->setEnabled(it->get<bool>());
+        else error("expected true or false");
+        continue;
+      }
+      const FieldInfo* f = type.field(key);
+      if (!f) {
+        error("unknown field of " + type.name);
+        continue;
+      }
+      f->load(*p.component, *it, *this);
+    }
+    fieldPath_.clear();
+    if (type.check) {
+      type.check(*p.component, [&](std::string_view field, std::string_view message) {
+        report(p.objectPath, type.name + "." + std::string(field), message);
+      });
+    }
+  }
+
+  ContentLibrary& lib_;
+  std::string file_;
+  std::vector<Pending> pending_;
+  std::string objectPath_;
+  std::string fieldPath_;
+  std::vector<size_t> fieldStack_;
+  int errors_ = 0;
+};
+
+ContentLibrary::ContentLibrary(World& world, std::filesystem::path root) : world_(world), root_(std::move(root)) {
+  layers_.emplace("Default", 0);
+  layers_.emplace("TransparentFX", 1);
+  layers_.emplace("Ignore Raycast", 2);
+  layers_.emplace("Water", 4);
+  layers_.emplace("UI", 5);
+}
+
+ContentLibrary::~ContentLibrary() {
+  for (auto& [path, loaded] : files_) {
+    for (SceneObject* r : loaded->roots) world_.destroyTemplate(r);
+  }
+}
+
+bool ContentLibrary::loadProject() {
+  const std::string file = "project.json";
+  std::string text;
+  if (!readText(root_ / file, text)) {
+    errors_.push_back({file, "", "", "cannot read the file (content folder " + root_.string() + ")"});
+    return false;
+  }
+  Json doc = Json::parse(text, nullptr, false, true);
+  if (doc.is_discarded() || !doc.is_object()) {
+    errors_.push_back({file, "", "", "not valid JSON"});
+    return false;
+  }
+  bool ok = true;
+  if (doc.contains("layers")) {
+    if (!doc["layers"].is_object()) {
+      errors_.push_back({file, "", "layers", "expected { \"name\": number }"});
+      ok = false;
+    } else {
+      for (auto it = doc["layers"].begin(); it != doc["layers"].end(); ++it) {
+        if (!it->is_number_integer() || it->get<int>() < 0 || it->get<int>() > 31) {
+          errors_.push_back({file, "", "layers." + it.key(), "expected a number 0-31"});
+          ok = false;
+        } else {
+          layers_[it.key()] = it->get<int>();
+        }
+      }
+    }
+  }
+  if (doc.contains("tags") && doc["tags"].is_array()) {
+    for (const Json& t : doc["tags"]) {
+      if (t.is_string()) tagId(t.get<std::string>());
+    }
+  }
+  if (!doc.contains("scenes") || !doc["scenes"].is_array()) {
+    errors_.push_back({file, "", "scenes", "expected a list of scenes"});
+    return false;
+  }
+  scenes_.clear();
+  for (size_t i = 0; i < doc["scenes"].size(); ++i) {
+    const Json& s = doc["scenes"][i];
+    if (!s.is_object() || !s.contains("name") || !s.contains("file") || !s["name"].is_string() ||
+        !s["file"].is_string()) {
+      errors_.push_back({file, "", "scenes[" + std::to_string(i) + "]", "expected { \"name\": ..., \"file\": ... }"});
+      ok = false;
+      continue;
+    }
+    scenes_.push_back(Scene{s["name"].get<std::string>(), s["file"].get<std::string>()});
+  }
+  return ok;
+}
+
+ContentLibrary::Loaded& ContentLibrary::load(const std::string& relativePath) {
+  auto it = files_.find(relativePath);
+  if (it != files_.end()) return *it->second;
+  auto& slot = files_[relativePath];
+  slot = std::make_unique<Loaded>();
+  Loaded& loaded = *slot;
+  loaded.loading = true;
+  Loader loader(*this, relativePath);
+  Loaded scratch;
+  loaded.ok = loader.run(scratch);
+  loaded.loading = false;
+  if (!loaded.ok) {
+    for (const ContentError& e : errors_) {
+      if (e.file == relativePath) logError("content: ", e.describe());
+    }
+    for (SceneObject* r : scratch.roots) world_.destroyTemplate(r);
+    loaded.roots.clear();
+  } else {
+    loaded.roots = scratch.roots;
+  }
+  return loaded;
+}
+
+const std::vector<SceneObject*>* ContentLibrary::file(std::string_view relativePath) {
+  Loaded& l = load(std::string(relativePath));
+  return l.ok ? &l.roots : nullptr;
+}
+
+TemplateRef ContentLibrary::templateRef(std::string_view relativePath) {
+  const auto* roots = file(relativePath);
+  if (!roots || roots->size() != 1) return TemplateRef{};
+  return TemplateRef{ObjectRef(roots->front())};
+}
+
+std::string ContentLibrary::sceneName(int buildIndex) const {
+  if (buildIndex < 0 || buildIndex >= sceneCount()) return "";
+  return scenes_[static_cast<size_t>(buildIndex)].name;
+}
+
+int ContentLibrary::sceneIndex(std::string_view name) const {
+  for (size_t i = 0; i < scenes_.size(); ++i) {
+    if (scenes_[i].name == name) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+bool ContentLibrary::sceneRoots(int buildIndex, std::vector<SceneObject*>& roots) {
+  if (buildIndex < 0 || buildIndex >= sceneCount()) return false;
+  const auto* r = file(scenes_[static_cast<size_t>(buildIndex)].file);
+  if (!r) return false;
+  roots = *r;
+  return true;
+}
+
+int ContentLibrary::layerByName(std::string_view name) const {
+  auto it = layers_.find(name);
+  return it == layers_.end() ? -1 : it->second;
+}
+
+bool ContentLibrary::checkAll() {
+  bool ok = loadProject();
+  for (const Scene& s : scenes_) ok = file(s.file) != nullptr && ok;
+  for (const char* folder : {"scenes", "templates"}) {
+    std::error_code ec;
+    if (!std::filesystem::is_directory(root_ / folder, ec)) continue;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(root_ / folder, ec)) {
+      if (!entry.is_regular_file() || entry.path().extension() != ".json") continue;
+      std::string rel = std::filesystem::relative(entry.path(), root_).generic_string();
+      ok = file(rel) != nullptr && ok;
+    }
+  }
+  return ok && errors_.empty();
+}
+
+}  // namespace engine

@@ -1,0 +1,92 @@
+#pragma once
+// Authored content: scene and template files (JSON, comments allowed) under the content folder,
+// read into template trees of the world and copied for each scene load or instantiate.
+//
+// The content folder holds project.json:
+//   { "scenes": [ { "name": "MainMenu", "file": "scenes/menu.json" }, ... ],   // build order
+//     "layers": { "Default": 0, "Ignore Raycast": 2, ... },                   // optional
+//     "tags": [ "Player", "Flesh", ... ] }                                     // optional
+// A scene or template file holds { "objects": [ OBJECT, ... ] } (a template has one root):
+//   OBJECT = { "name": "Gun", "tag": "Metal", "layer": "Default" or 0, "active": true,
+//              "position": [x, y, z], "rotation": [pitch, yaw, roll], "scale": [x, y, z],
+//              "components": [ { "type": "BoxCollider", "enabled": true, FIELD: VALUE, ... } ],
+//              "children": [ OBJECT, ... ] }
+// A field naming an object takes its path inside the same file ("Root/Child"); a field naming
+// a template takes a file relative to the content folder ("templates/soldier.json").
+//
+// Every error names the file, the object path and the field; a file with errors is not used.
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/string_hash.h"
+#include "engine/core/world.h"
+
+namespace engine {
+
+struct ContentError {
+  std::string file;
+  std::string objectPath;
+  std::string field;
+  std::string message;
+
+  std::string describe() const;
+};
+
+class ContentLibrary final : public SceneSource {
+ public:
+  ContentLibrary(World& world, std::filesystem::path root);
+  ~ContentLibrary() override;
+  ContentLibrary(const ContentLibrary&) = delete;
+  ContentLibrary& operator=(const ContentLibrary&) = delete;
+
+  // Reads project.json. False (with errors recorded) when it is missing or malformed.
+  bool loadProject();
+
+  // The template trees of a file (path relative to the content folder), read on first use.
+  // Null when the file has errors.
+  const std::vector<SceneObject*>* file(std::string_view relativePath);
+  // The root of a template file, for instantiate.
+  TemplateRef templateRef(std::string_view relativePath);
+
+  // SceneSource
+  int sceneCount() const override { return static_cast<int>(scenes_.size()); }
+  std::string sceneName(int buildIndex) const override;
+  bool sceneRoots(int buildIndex, std::vector<SceneObject*>& roots) override;
+  int sceneIndex(std::string_view name) const;
+
+  // Reads every .json file under scenes/ and templates/ and every scene of project.json; true
+  // when nothing has errors.
+  bool checkAll();
+
+  const std::vector<ContentError>& errors() const { return errors_; }
+  void clearErrors() { errors_.clear(); }
+  const std::filesystem::path& root() const { return root_; }
+  int layerByName(std::string_view name) const;
+
+ private:
+  struct Scene {
+    std::string name;
+    std::string file;
+  };
+  struct Loaded {
+    std::vector<SceneObject*> roots;
+    bool ok = false;
+    bool loading = false;
+  };
+  class Loader;
+
+  Loaded& load(const std::string& relativePath);
+
+  World& world_;
+  std::filesystem::path root_;
+  std::vector<Scene> scenes_;
+  StringMap<int> layers_;
+  StringMap<std::unique_ptr<Loaded>> files_;
+  std::vector<ContentError> errors_;
+};
+
+}  // namespace engine

@@ -1,0 +1,210 @@
+// Content files: scenes and templates read into the world, references, scene loads and the
+// errors a broken file gets.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "engine/app/frame_stats.h"
+#include "engine/content/content_library.h"
+#include "engine/core/log.h"
+#include "engine/core/world.h"
+
+using namespace engine;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::vector<std::string> gOrder;
+
+struct Record {
+  int count = 0;
+  std::string label;
+  static void reflect(RecordBuilder<Record>& b) {
+    b.field("count", &Record::count).field("label", &Record::label);
+  }
+};
+
+enum class Mood { Calm, Angry };
+
+class Holder : public Component {
+ public:
+  ObjectRef target;
+  TemplateRef spawn;
+  std::vector<Record> records;
+  std::vector<ObjectRef> points;
+  Mood mood = Mood::Calm;
+  float speed = 1.0f;
+
+  void onCreate() override {
+    gOrder.push_back("create " + object().name());
+    world().onSceneLoaded(*this, [this](const SceneInfo& s, LoadMode) {
+      gOrder.push_back("loaded " + s.name + " seen by " + object().name());
+    });
+  }
+  void start() override { gOrder.push_back("start " + object().name()); }
+};
+
+}  // namespace
+
+template <>
+std::span<const char* const> engine::enumNames<Mood>() {
+  static constexpr const char* kNames[] = {"Calm", "Angry"};
+  return kNames;
+}
+
+namespace {
+
+REDOUBT_COMPONENT(Holder) {
+  t.field("target", &Holder::target);
+  t.field("spawn", &Holder::spawn);
+  t.field("records", &Holder::records);
+  t.field("points", &Holder::points);
+  t.field("mood", &Holder::mood);
+  t.field("speed", &Holder::speed);
+  t.check([](const Holder& h, const CheckReporter& report) {
+    if (h.points.size() == 1) report("points", "needs none or at least 2");
+  });
+}
+
+class ContentTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    gOrder.clear();
+    dir = fs::temp_directory_path() / ("redoubt-content-" + std::to_string(::getpid()) + "-" +
+                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir);
+    fs::create_directories(dir / "scenes");
+    fs::create_directories(dir / "templates");
+    write("project.json", R"({ "scenes": [ { "name": "Menu", "file": "scenes/menu.json" },
+                                            { "name": "Play", "file": "scenes/play.json" } ],
+                               "layers": { "Enemy": 8 } })");
+    write("templates/crate.json", R"({ "objects": [ { "name": "Crate", "tag": "Flesh",
+        "components": [ { "type": "Holder", "target": "Crate/Lid", "speed": 2.5 } ],
+        "children": [ { "name": "Lid", "position": [0, 0.5, 0] } ] } ] })");
+  }
+  void TearDown() override { fs::remove_all(dir); }
+  void write(const std::string& rel, const std::string& text) { std::ofstream(dir / rel) << text; }
+
+  fs::path dir;
+  World world;
+};
+
+TEST_F(ContentTest, SceneLoadKeepsSurvivorsAndNotifiesAfterCreationBeforeTheFirstFrame) {
+  write("scenes/menu.json", R"({ "objects": [
+      { "name": "Root", "components": [ { "type": "Holder" } ] },
+      { "name": "Temporary", "components": [ { "type": "Holder" } ] } ] })");
+  write("scenes/play.json", R"(// comments are allowed
+      { "objects": [ { "name": "Level", "layer": "Enemy",
+        "components": [ { "type": "Holder", "target": "Level/A", "spawn": "templates/crate.json",
+                          "mood": "Angry", "records": [ { "count": 3, "label": "x" } ],
+                          "points": [ "Level/A", "Level/B" ] } ],
+        "children": [ { "name": "A" }, { "name": "B", "active": false } ] } ] })");
+  ContentLibrary content(world, dir);
+  ASSERT_TRUE(content.loadProject());
+  world.setSceneSource(&content);
+  world.loadScene(0);
+  ASSERT_TRUE(world.performPendingLoad());
+  SceneObject* root = world.findObject("Root");
+  ASSERT_NE(root, nullptr);
+  world.keepAcrossLoads(root);
+  world.step(0.02f);
+  gOrder.clear();
+
+  world.loadScene(content.sceneIndex("Play"));
+  world.step(0.02f);  // the load happens at the end of this frame
+  EXPECT_EQ(gOrder, (std::vector<std::string>{"create Level", "loaded Play seen by Root", "loaded Play seen by Level"}));
+  EXPECT_EQ(world.activeScene().buildIndex, 1);
+  EXPECT_EQ(world.activeScene().name, "Play");
+  EXPECT_NE(world.findObject("Root"), nullptr) << "kept across the load";
+  EXPECT_EQ(world.findObject("Temporary"), nullptr);
+  world.step(0.02f);
+  EXPECT_EQ(gOrder.back(), "start Level");
+
+  SceneObject* level = world.findObject("Level");
+  auto* h = level->getComponent<Holder>();
+  EXPECT_EQ(level->layer(), 8);
+  EXPECT_EQ(h->target.get(), level->child(0)) << "a reference into the scene points at the copy";
+  EXPECT_EQ(h->mood, Mood::Angry);
+  ASSERT_EQ(h->records.size(), 1u);
+  EXPECT_EQ(h->records[0].count, 3);
+  ASSERT_EQ(h->points.size(), 2u);
+  EXPECT_EQ(h->points[1].get(), level->child(1));
+
+  SceneObject* crate = world.instantiate(h->spawn, Vec3(0, 0, 5), identityQuat());
+  ASSERT_NE(crate, nullptr);
+  EXPECT_EQ(crate->getComponent<Holder>()->target.get(), crate->child(0));
+  EXPECT_FLOAT_EQ(crate->getComponent<Holder>()->speed, 2.5f);
+  EXPECT_TRUE(crate->compareTag("Flesh"));
+  EXPECT_NEAR(crate->child(0)->position().y, 0.5f, 1e-6f);
+}
+
+struct BrokenCase {
+  const char* text;
+  const char* objectPath;
+  const char* field;
+  const char* messagePart;
+};
+
+TEST_F(ContentTest, ErrorsNameFileObjectAndFieldAndTheSceneDoesNotStart) {
+  const BrokenCase cases[] = {
+      {R"({ "objects": [ { "name": "A", "children": [ { "name": "B",
+           "components": [ { "type": "Holder", "speed": "fast" } ] } ] } ] })",
+       "A/B", "Holder.speed", "expected a number"},
+      {R"({ "objects": [ { "name": "A", "components": [ { "type": "Holder", "target": "A/Nope" } ] } ] })", "A",
+       "Holder.target", "no object at path"},
+      {R"({ "objects": [ { "name": "A", "components": [ { "type": "Holder", "sped": 1 } ] } ] })", "A", "Holder.sped",
+       "unknown field"},
+      {R"({ "objects": [ { "name": "A", "components": [ { "type": "Holdr" } ] } ] })", "A", "components",
+       "unknown component type"},
+      {R"({ "objects": [ { "name": "A", "components": [ { "type": "Holder",
+           "records": [ { "count": 1 }, { "count": 1.5 } ] } ] } ] })",
+       "A", "Holder.records[1].count", "expected an integer"},
+      {R"({ "objects": [ { "name": "A", "components": [ { "type": "Holder", "mood": "Sad" } ] } ] })", "A",
+       "Holder.mood", "unknown value"},
+      {R"({ "objects": [ { "name": "A", "components": [ { "type": "Holder", "spawn": "templates/none.json" } ] } ] })",
+       "A", "Holder.spawn", "cannot be used"},
+      {R"({ "objects": [ { "name": "A", "components": [ { "type": "Holder", "points": [ "A" ] } ] } ] })", "A",
+       "Holder.points", "at least 2"},
+      {R"({ "objects": [ { "name": "A", "layer": "Sky" } ] })", "A", "layer", "layer name"},
+      {R"({ "objects": [ { "name": "A", "position": [1, 2] } ] })", "A", "position", "list of 3"},
+      {R"({ "objects": [ { "name": "A" } ], })", "", "", "not valid JSON"},
+  };
+  for (const BrokenCase& c : cases) {
+    SCOPED_TRACE(c.text);
+    World w;
+    write("scenes/menu.json", c.text);
+    ContentLibrary content(w, dir);
+    LogCapture log;
+    ASSERT_TRUE(content.loadProject());
+    w.setSceneSource(&content);
+    w.loadScene(0);
+    EXPECT_FALSE(w.performPendingLoad());
+    EXPECT_TRUE(w.roots().empty());
+    bool found = false;
+    for (const ContentError& e : content.errors()) {
+      if (e.file == "scenes/menu.json" && e.objectPath == c.objectPath && e.field == c.field &&
+          e.message.find(c.messagePart) != std::string::npos) {
+        found = true;
+      }
+    }
+    EXPECT_TRUE(found) << (content.errors().empty() ? "no error" : content.errors().front().describe());
+    EXPECT_TRUE(log.contains("scenes/menu.json")) << "the error reaches the log";
+  }
+}
+
+TEST(ShippedTestContent, LoadsAndRunsAFrameStatsScene) {
+  World world;
+  ContentLibrary content(world, fs::path(REDOUBT_TEST_DATA_DIR) / "content");
+  ASSERT_TRUE(content.checkAll()) << (content.errors().empty() ? "" : content.errors().front().describe());
+  world.setSceneSource(&content);
+  world.loadScene(1);
+  ASSERT_TRUE(world.performPendingLoad());
+  for (int i = 0; i < 10; ++i) world.step(0.02f);
+  EXPECT_EQ(world.findFirst<FrameStats>()->frames, 10);
+  EXPECT_NEAR(world.findObject("Ground")->eulerAngles().y, 90.0f, 1e-3f);
+}
+
+}  // namespace
