@@ -1,0 +1,38 @@
+#pragma once
+// Command-line options of the executable.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+struct AppOptions {
+  bool help = false;
+  bool headless = false;
+  bool checkContent = false;
+  bool bot = false;
+  bool fresh = false;             // clear the save data before starting
+  bool fullscreen = false;
+  std::string script;
+  std::string contentDir;         // empty: the content folder found next to the build
+  std::string dataDir;            // empty: $XDG_DATA_HOME/redoubt or ~/.local/share/redoubt
+  std::string screenshot;
+  std::string level;              // "ENV:LEVEL", read by the game
+  std::string logLevel = "info";
+  uint64_t seed = 1;
+  std::optional<int64_t> frames;
+  std::optional<double> seconds;
+  float frameTime = 1.0f / 60.0f;  // headless frame time, seconds
+  int windowWidth = 1280;
+  int windowHeight = 720;
+};
+
+// Parses argv; false with a message for unknown options or bad values.
+bool parseAppOptions(int argc, const char* const* argv, AppOptions& out, std::string& error);
+std::string appHelpText();
+
+// The data folder the options select (created if missing).
+std::string resolveDataDir(const AppOptions& options);
+
+}  // namespace engine

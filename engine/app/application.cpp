@@ -1,0 +1,182 @@
+#include "engine/app/application.h"
+
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+
+#include "engine/content/content_library.h"
+#include "engine/core/log.h"
+#include "engine/core/world.h"
+#include "engine/store/key_value_store.h"
+
+namespace engine {
+
+AppHooks& appHooks() {
+  static AppHooks hooks;
+  return hooks;
+}
+
+Application::Application(AppOptions options) : options_(std::move(options)) {
+  LogLevel level = LogLevel::Info;
+  if (options_.logLevel == "debug") level = LogLevel::Debug;
+  else if (options_.logLevel == "warning") level = LogLevel::Warning;
+  else if (options_.logLevel == "error") level = LogLevel::Error;
+  setLogStderrLevel(level);
+}
+
+Application::~Application() {
+  endSession();
+  services() = Services{};
+  setLogFile("");
+}
+
+std::filesystem::path Application::contentDir() const {
+  if (!options_.contentDir.empty()) return options_.contentDir;
+#ifdef REDOUBT_CONTENT_DIR
+  if (std::filesystem::exists(REDOUBT_CONTENT_DIR)) return REDOUBT_CONTENT_DIR;
+#endif
+  return std::filesystem::current_path() / "content";
+}
+
+void Application::openUrl(std::string_view url) {
+  if (!isOpenableUrl(url)) {
+    logWarning("openUrl: refused \"", url, "\"");
+    return;
+  }
+  logInfo("openUrl: ", url);
+  if (!platform_ || platform_->isHeadless()) return;
+  // The address is one argument to xdg-open, never a shell command line.
+  std::string u(url);
+  char* argv[] = {const_cast<char*>("xdg-open"), u.data(), nullptr};
+  pid_t pid = 0;
+  if (posix_spawnp(&pid, "xdg-open", nullptr, nullptr, argv, environ) == 0) {
+    waitpid(pid, nullptr, 0);  // xdg-open hands over to the browser and returns at once
+  } else {
+    logWarning("openUrl: xdg-open is not available");
+  }
+}
+
+// A session is one run of the app's state: store, world and content. A scripted restart ends
+// it and starts another, as closing and reopening the app would.
+bool Application::startSession() {
+  store_ = KeyValueStore::open((std::filesystem::path(dataDir_) / "save.db").string());
+  if (options_.fresh) {
+    store_->deleteAll();
+    options_.fresh = false;  // a restart keeps what this run saved
+  }
+  world_ = std::make_unique<World>();
+  world_->random().reseed(options_.seed);
+  content_ = std::make_unique<ContentLibrary>(*world_, contentDir());
+  services() = Services{store_.get(), content_.get(), this};
+  if (!content_->loadProject()) {
+    for (const ContentError& e : content_->errors()) logError("content: ", e.describe());
+    return false;
+  }
+  world_->setSceneSource(content_.get());
+  world_->loadScene(0);
+  if (!world_->performPendingLoad()) return false;
+  for (auto& hook : appHooks().started) hook(*world_, options_);
+  return true;
+}
+
+void Application::endSession() {
+  if (store_) store_->flush();
+  // The content's templates live in the world: they go first.
+  content_.reset();
+  world_.reset();
+  store_.reset();
+  services() = Services{nullptr, nullptr, this};
+}
+
+bool Application::handleHostRequest(const std::string& request, const std::vector<std::string>& args) {
+  if (request == "restart") {
+    restartRequested_ = true;
+    return true;
+  }
+  if (request == "screenshot" && args.size() == 1 && platform_ && !platform_->isHeadless()) {
+    screenshotRequest_ = args[0];
+    return true;
+  }
+  return false;
+}
+
+int Application::checkContent() {
+  World world;
+  ContentLibrary content(world, contentDir());
+  bool ok = content.checkAll();
+  for (const ContentError& e : content.errors()) std::fprintf(stderr, "%s\n", e.describe().c_str());
+  std::printf("content %s: %s\n", content.root().string().c_str(),
+              ok ? "no errors" : (std::to_string(content.errors().size()) + " error(s)").c_str());
+  return ok ? 0 : 1;
+}
+
+void Application::printSummary(int exitCode) const {
+  std::printf("redoubt: %lld frames, %.2f s of game time", static_cast<long long>(framesRun_), secondsRun_);
+  if (world_) std::printf(", scene %d %s", world_->activeScene().buildIndex, world_->activeScene().name.c_str());
+  if (script_) std::printf(", script %s %s", script_->name().c_str(), exitCode == 0 ? "passed" : "FAILED");
+  std::printf("\n");
+}
+
+int Application::run() {
+  dataDir_ = resolveDataDir(options_);
+  setLogFile((std::filesystem::path(dataDir_) / "redoubt.log").string());
+  platform_ = options_.headless ? makeHeadlessPlatform() : makeDesktopPlatform();
+  if (!platform_->open(options_)) {
+    logError("the platform could not start");
+    return 2;
+  }
+  if (!options_.script.empty()) {
+    script_ = std::make_unique<ScenarioRunner>();
+    script_->hostRequest = [this](const std::string& r, const std::vector<std::string>& a) {
+      return handleHostRequest(r, a);
+    };
+    if (!script_->load(options_.script)) {
+      std::fprintf(stderr, "%s\n", script_->failure().c_str());
+      return 1;
+    }
+  }
+  if (!startSession()) return 2;
+
+  int exitCode = 0;
+  while (!quitRequested_) {
+    if (restartRequested_) {
+      restartRequested_ = false;
+      logInfo("restart: ending the app's state and starting again");
+      endSession();
+      for (auto& reset : appHooks().resetStatics) reset();
+      if (!startSession()) return 2;
+    }
+    if (!platform_->pollEvents()) break;
+    if (script_) {
+      script_->runFrame();
+      if (script_->failed()) {
+        std::fprintf(stderr, "%s\n", script_->failure().c_str());
+        exitCode = 1;
+        break;
+      }
+      if (script_->finished() && !options_.frames && !options_.seconds) break;
+      if (restartRequested_) continue;
+    }
+    for (auto& hook : appHooks().beforeFrame) hook(*world_);
+    float dt = platform_->frameSeconds();
+    world_->step(dt);
+    ++framesRun_;
+    secondsRun_ = world_->time().time;
+    platform_->present(*world_);
+    if (!screenshotRequest_.empty()) {
+      if (!platform_->saveScreenshot(screenshotRequest_)) logError("screenshot: could not save ", screenshotRequest_);
+      screenshotRequest_.clear();
+    }
+    if (options_.frames && framesRun_ >= *options_.frames) break;
+    if (options_.seconds && secondsRun_ + 1e-9 >= *options_.seconds) break;
+  }
+  if (!options_.screenshot.empty() && !platform_->saveScreenshot(options_.screenshot)) {
+    logError("screenshot: could not save ", options_.screenshot);
+  }
+  if (platform_->isHeadless() || script_) printSummary(exitCode);
+  return exitCode;
+}
+
+}  // namespace engine

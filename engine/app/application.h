@@ -1,0 +1,88 @@
+#pragma once
+// The application: options, data folder, log file, save store, content, the world and the main
+// loop on a platform (a desktop window or headless). One frame:
+//   platform events → input → scenario commands (headless) → world.step → drawing.
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/app/app_options.h"
+#include "engine/app/scenario.h"
+#include "engine/app/services.h"
+
+namespace engine {
+
+class World;
+class ContentLibrary;
+class KeyValueStore;
+
+// Where the game takes part in start-up. Registered from static initialisers of game code.
+struct AppHooks {
+  // Puts the game's statics back to their start values (a scripted restart of the app).
+  std::vector<std::function<void()>> resetStatics;
+  // After the first scene has loaded, before the first frame (a --level start, say).
+  std::vector<std::function<void(World&, const AppOptions&)>> started;
+  // Once per frame before the world steps (the bot, say).
+  std::vector<std::function<void(World&)>> beforeFrame;
+};
+AppHooks& appHooks();
+
+// A window and its events, or nothing (headless).
+class Platform {
+ public:
+  virtual ~Platform() = default;
+  virtual bool open(const AppOptions& options) = 0;
+  // Gathers this frame's events into the input state; false when the app is asked to close.
+  virtual bool pollEvents() = 0;
+  // Real seconds since the previous frame; headless platforms return their fixed frame time.
+  virtual float frameSeconds() = 0;
+  // Draws the frame and shows it.
+  virtual void present(World& world) = 0;
+  // Saves the last presented frame as a PNG; false where nothing is drawn.
+  virtual bool saveScreenshot(const std::string& file) { return false; }
+  virtual bool isHeadless() const = 0;
+};
+
+std::unique_ptr<Platform> makeHeadlessPlatform();
+std::unique_ptr<Platform> makeDesktopPlatform();
+
+class Application final : public AppServices {
+ public:
+  explicit Application(AppOptions options);
+  ~Application() override;
+
+  // Runs until the window closes, quit is called, the script ends or a bound is reached.
+  // Returns the process exit code.
+  int run();
+  // `redoubt --check-content`: prints every error; 0 when there is none.
+  int checkContent();
+
+  // AppServices
+  void quit() override { quitRequested_ = true; }
+  void openUrl(std::string_view url) override;
+  Reachability reachability() const override { return Reachability::NotReachable; }
+
+ private:
+  bool startSession();
+  void endSession();
+  bool handleHostRequest(const std::string& request, const std::vector<std::string>& args);
+  std::filesystem::path contentDir() const;
+  void printSummary(int exitCode) const;
+
+  AppOptions options_;
+  std::string dataDir_;
+  std::unique_ptr<Platform> platform_;
+  std::unique_ptr<KeyValueStore> store_;
+  std::unique_ptr<World> world_;
+  std::unique_ptr<ContentLibrary> content_;
+  std::unique_ptr<ScenarioRunner> script_;
+  bool quitRequested_ = false;
+  bool restartRequested_ = false;
+  std::string screenshotRequest_;
+  int64_t framesRun_ = 0;
+  double secondsRun_ = 0.0;
+};
+
+}  // namespace engine
