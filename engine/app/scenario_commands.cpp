@@ -104,6 +104,12 @@ StepResult cmdSet(ScenarioRunner& r, const Line& l) {
   if (!argCount(r, l, 3, 3, "set PATH Type.field VALUE", out)) return out;
   Target t;
   if (!findTarget(r, l, l.args[0], l.args[1], t, out)) return out;
+  if (t.member == "enabled") {
+    auto on = valueAsBool(parseValue(l.args[2]));
+    if (!on) return r.error(l, "enabled takes true or false");
+    t.component->setEnabled(*on);
+    return StepResult::Done;
+  }
   const FieldInfo* f = t.component->type().field(t.member);
   if (!f) return r.error(l, t.component->type().name + " has no field " + t.member);
   if (!f->set(*t.component, parseValue(l.args[2]))) return r.error(l, "the field cannot take " + l.args[2]);
@@ -115,9 +121,14 @@ StepResult cmdExpect(ScenarioRunner& r, const Line& l) {
   if (!argCount(r, l, 3, 3, "expect PATH Type.field VALUE", out)) return out;
   Target t;
   if (!findTarget(r, l, l.args[0], l.args[1], t, out)) return out;
-  const FieldInfo* f = t.component->type().field(t.member);
-  if (!f) return r.error(l, t.component->type().name + " has no field " + t.member);
-  Value actual = f->get(*t.component);
+  Value actual;
+  if (t.member == "enabled") {
+    actual = t.component->enabled();
+  } else {
+    const FieldInfo* f = t.component->type().field(t.member);
+    if (!f) return r.error(l, t.component->type().name + " has no field " + t.member);
+    actual = f->get(*t.component);
+  }
   Value expected = parseValue(l.args[2]);
   if (std::holds_alternative<std::string>(actual)) expected = l.args[2];
   if (!valuesEqual(expected, actual)) return r.fail(l, l.args[2], valueToString(actual));

@@ -1,0 +1,177 @@
+#include "game/menus/menu_manager.h"
+
+#include <string>
+
+#include "engine/core/scene_object.h"
+#include "engine/core/type_registry.h"
+#include "engine/core/world.h"
+#include "game/core/game_manager.h"
+#include "game/core/instance_registration.h"
+#include "game/core/player_prefs_manager.h"
+#include "game/core/script_global.h"
+
+engine::Ref<MenuManager> MenuManager::instance;
+
+REDOUBT_COMPONENT(MenuManager) {
+  t.field("packageName", &MenuManager::packageName);
+  t.field("m_SelectedMenu", &MenuManager::m_SelectedMenu);
+  t.field("m_PnlMainMenu", &MenuManager::m_PnlMainMenu);
+  t.field("m_PnlGunSelection", &MenuManager::m_PnlGunSelection);
+  t.field("m_PnlEnvironmentSelection", &MenuManager::m_PnlEnvironmentSelection);
+  t.field("m_PnlSettings", &MenuManager::m_PnlSettings);
+  t.field("m_PnlPause", &MenuManager::m_PnlPause);
+  t.field("m_PnlGameComplete", &MenuManager::m_PnlGameComplete);
+  t.field("m_PnlGameOver", &MenuManager::m_PnlGameOver);
+  t.field("m_PnlQuit", &MenuManager::m_PnlQuit);
+  t.field("m_PnlLoading", &MenuManager::m_PnlLoading);
+  t.field("m_PnlGamePlay", &MenuManager::m_PnlGamePlay);
+  t.field("m_PnlDailyRewards", &MenuManager::m_PnlDailyRewards);
+  t.field("m_PnlPopUp", &MenuManager::m_PnlPopUp);
+  t.field("m_PnlPopUpVideoAd", &MenuManager::m_PnlPopUpVideoAd);
+  t.field("m_PnlPopUpVideoAdEnv", &MenuManager::m_PnlPopUpVideoAdEnv);
+  t.field("m_PnlInsufficientBalance", &MenuManager::m_PnlInsufficientBalance);
+  t.field("m_PnlCongrats", &MenuManager::m_PnlCongrats);
+  t.field("m_BtnBack", &MenuManager::m_BtnBack);
+  t.field("m_txtUserCash", &MenuManager::m_txtUserCash);
+  t.field("m_TxtEnemiesKilled", &MenuManager::m_TxtEnemiesKilled);
+  t.field("m_TxtTanksDestroyed", &MenuManager::m_TxtTanksDestroyed);
+  t.field("m_TxtJetsDestroyed", &MenuManager::m_TxtJetsDestroyed);
+  t.field("m_TxtJeepsDestroyed", &MenuManager::m_TxtJeepsDestroyed);
+  t.field("m_txtLevelCompleteReward", &MenuManager::m_txtLevelCompleteReward);
+  t.field("m_txtLevelNo", &MenuManager::m_txtLevelNo);
+  t.field("spriteRank", &MenuManager::spriteRank);
+  t.field("m_imgPlayerRank", &MenuManager::m_imgPlayerRank);
+  t.method("SelectMenu", &MenuManager::SelectMenu);
+  t.method("LevelFailed", &MenuManager::LevelFailed);
+  t.method("UpdateUserCashText", &MenuManager::UpdateUserCashText);
+  t.method("CheckPlayerRank", &MenuManager::CheckPlayerRank);
+}
+
+void MenuManager::onCreate() { RegisterInstance(instance, *this); }
+
+void MenuManager::start() {
+  if (PlayerPrefsManager* prefs = PlayerPrefsManager::Instance()) prefs->GetAllPlayerPrefs();
+  // The persistent root is the parent of the interface object.
+  engine::SceneObject* root = object().parent() ? object().parent() : &object();
+  world().keepAcrossLoads(root);
+  SelectMenu(EnumMenus::MainMenu);
+  UpdateUserCashText();
+  CheckPlayerRank();
+}
+
+engine::SceneObject* MenuManager::PanelOf(EnumMenus m) const {
+  switch (m) {
+    case EnumMenus::MainMenu: return m_PnlMainMenu.get();
+    case EnumMenus::GunSelection: return m_PnlGunSelection.get();
+    case EnumMenus::EnvironmentSelection: return m_PnlEnvironmentSelection.get();
+    case EnumMenus::Settings: return m_PnlSettings.get();
+    case EnumMenus::Pause: return m_PnlPause.get();
+    case EnumMenus::GameComplete: return m_PnlGameComplete.get();
+    case EnumMenus::GameOver: return m_PnlGameOver.get();
+    case EnumMenus::Quit: return m_PnlQuit.get();
+    case EnumMenus::Loading: return m_PnlLoading.get();
+    case EnumMenus::GamePlay: return m_PnlGamePlay.get();
+    case EnumMenus::DailyRewards: return m_PnlDailyRewards.get();
+    case EnumMenus::PopUp: return m_PnlPopUp.get();
+    case EnumMenus::Congrat: return m_PnlCongrats.get();
+    case EnumMenus::Insufficientbalance: return m_PnlInsufficientBalance.get();
+    case EnumMenus::PnlPopUpVideoAd: return m_PnlPopUpVideoAd.get();
+    case EnumMenus::PnlPopUpVideoAdEnv: return m_PnlPopUpVideoAdEnv.get();
+    case EnumMenus::None: return nullptr;
+  }
+  return nullptr;
+}
+
+void MenuManager::HideAllPanels() {
+  for (int v = 1; v <= 17; ++v) {
+    if (engine::SceneObject* p = PanelOf(static_cast<EnumMenus>(v))) p->setActive(false);
+  }
+}
+
+void MenuManager::Show(const engine::ObjectRef& panel) {
+  if (engine::SceneObject* p = panel.get()) p->setActive(true);
+}
+
+void MenuManager::MoveBackButtonUnder(const engine::ObjectRef& panel) {
+  engine::SceneObject* back = m_BtnBack.get();
+  engine::SceneObject* p = panel.get();
+  if (back && p) back->setParent(p, /*keepWorldPose=*/true);
+}
+
+void MenuManager::SelectMenu(EnumMenus selectMenu) {
+  m_SelectedMenu = selectMenu;
+  HideAllPanels();
+  switch (selectMenu) {
+    case EnumMenus::GunSelection:
+      Show(m_PnlGunSelection);
+      MoveBackButtonUnder(m_PnlGunSelection);
+      break;
+    case EnumMenus::EnvironmentSelection:
+      Show(m_PnlEnvironmentSelection);
+      MoveBackButtonUnder(m_PnlEnvironmentSelection);
+      break;
+    case EnumMenus::Settings:
+      Show(m_PnlSettings);
+      MoveBackButtonUnder(m_PnlSettings);
+      break;
+    case EnumMenus::GameComplete: {
+      Show(m_PnlGameComplete);
+      // A replayed level never lowers the count of opened levels.
+      int e = ScriptGlobal::g_SelectedEnvironment;
+      int next = ScriptGlobal::g_SelectedLevel + 1;
+      if (e >= 0 && e < static_cast<int>(ScriptGlobal::g_LevelsUnlockedEnvironment.size()) &&
+          ScriptGlobal::g_LevelsUnlockedEnvironment[static_cast<size_t>(e)] < next) {
+        ScriptGlobal::g_LevelsUnlockedEnvironment[static_cast<size_t>(e)] = next;
+        if (PlayerPrefsManager* prefs = PlayerPrefsManager::Instance()) {
+          prefs->SetPlayerPrefValue(PlayerPrefsManager::EnumPlayerPrefs::EnvirLevelsUnlocked);
+        }
+      }
+      break;
+    }
+    case EnumMenus::GameOver:
+      Show(m_PnlGameOver);
+      break;
+    case EnumMenus::GamePlay:
+      if (engine::Text* caption = m_txtLevelNo.get()) {
+        caption->setText("Level # " + std::to_string(ScriptGlobal::g_SelectedLevel + 1));
+      }
+      Show(m_PnlGamePlay);
+      if (GameManager* gm = GameManager::instance.get()) gm->startcounting = 0;
+      break;
+    case EnumMenus::None:
+      break;
+    default:
+      Show(engine::ObjectRef(PanelOf(selectMenu)));
+      break;
+  }
+}
+
+void MenuManager::UpdateUserCashText() {
+  if (PlayerPrefsManager* prefs = PlayerPrefsManager::Instance()) {
+    prefs->SetPlayerPrefValue(PlayerPrefsManager::EnumPlayerPrefs::PlayerCash);
+  }
+  std::string text = "$" + std::to_string(ScriptGlobal::g_UserCash);
+  for (const auto& label : m_txtUserCash) {
+    if (engine::Text* t = label.get()) t->setText(text);
+  }
+}
+
+void MenuManager::CheckPlayerRank() {
+  int rank = ScriptGlobal::g_PlayerRank;
+  if (rank < 0 || rank > 2 || rank >= static_cast<int>(spriteRank.size())) return;
+  for (const auto& img : m_imgPlayerRank) {
+    if (engine::Image* i = img.get()) i->sprite = spriteRank[static_cast<size_t>(rank)];
+  }
+}
+
+engine::Text* MenuManager::BodyText(const engine::ObjectRef& panel) {
+  engine::SceneObject* p = panel.get();
+  return p ? p->getComponentInChildren<engine::Text>(/*includeInactive=*/true) : nullptr;
+}
+
+engine::Text* MenuManager::CongratsTitleText() const {
+  engine::SceneObject* p = m_PnlCongrats.get();
+  engine::SceneObject* first = p ? p->child(0) : nullptr;
+  engine::SceneObject* second = first ? first->child(1) : nullptr;
+  return second ? second->getComponent<engine::Text>() : nullptr;
+}

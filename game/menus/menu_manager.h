@@ -1,0 +1,56 @@
+#pragma once
+// The game's one interface controller: shows one panel at a time (m_SelectedMenu, also the
+// battle's run switch), runs the panels' entry actions and the buttons' handlers. It lives on
+// the persistent root of the menu scene and survives every load of the gameplay scene.
+//
+// This file holds the navigation core; the shop, upgrades, level choice and rewards add their
+// operations to the same component.
+#include <string>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/handle.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
+#include "game/menus/enum_menus.h"
+
+class MenuManager : public engine::Component {
+ public:
+  static engine::Ref<MenuManager> instance;
+
+  std::string packageName;
+  EnumMenus m_SelectedMenu = EnumMenus::None;
+
+  engine::ObjectRef m_PnlMainMenu, m_PnlGunSelection, m_PnlEnvironmentSelection, m_PnlSettings, m_PnlPause,
+      m_PnlGameComplete, m_PnlGameOver, m_PnlQuit, m_PnlLoading, m_PnlGamePlay, m_PnlDailyRewards, m_PnlPopUp,
+      m_PnlPopUpVideoAd, m_PnlPopUpVideoAdEnv, m_PnlInsufficientBalance, m_PnlCongrats;
+  engine::ObjectRef m_BtnBack;
+
+  std::vector<engine::Ref<engine::Text>> m_txtUserCash;
+  engine::Ref<engine::Text> m_TxtEnemiesKilled, m_TxtTanksDestroyed, m_TxtJetsDestroyed, m_TxtJeepsDestroyed;
+  engine::Ref<engine::Text> m_txtLevelCompleteReward;
+  engine::Ref<engine::Text> m_txtLevelNo;
+  std::vector<std::string> spriteRank;
+  std::vector<engine::Ref<engine::Image>> m_imgPlayerRank;
+
+  void onCreate() override;
+  void start() override;
+
+  void SelectMenu(EnumMenus selectMenu);
+  void LevelFailed() { SelectMenu(EnumMenus::GameOver); }
+  // Saves the cash, then shows "$" and the balance on every cash label.
+  void UpdateUserCashText();
+  // Shows the badge of the current rank on every rank image (ranks 0 to 2).
+  void CheckPlayerRank();
+
+  // The dialog texts: the first label under a panel (depth first, the panel's own first), and
+  // on the congratulation panel the title, the label of child 1 of the panel's child 0.
+  static engine::Text* BodyText(const engine::ObjectRef& panel);
+  engine::Text* CongratsTitleText() const;
+
+ private:
+  engine::SceneObject* PanelOf(EnumMenus m) const;
+  void HideAllPanels();
+  static void Show(const engine::ObjectRef& panel);
+  void MoveBackButtonUnder(const engine::ObjectRef& panel);
+};
