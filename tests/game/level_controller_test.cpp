@@ -1,0 +1,149 @@
+// The level controller on the shipped scenes: the completion test's totals and the reward
+// count-up while the congratulation panel covers it.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "engine/app/services.h"
+#include "engine/content/content_library.h"
+#include "engine/core/world.h"
+#include "engine/store/key_value_store.h"
+#include "game/core/environment_manager.h"
+#include "game/core/game_manager.h"
+#include "game/core/script_global.h"
+#include "game/hostiles/enemy_manager.h"
+#include "game/hostiles/tank_manager.h"
+#include "game/menus/menu_manager.h"
+
+namespace {
+
+class LevelControllerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ScriptGlobal::ResetToStartValues();
+    store = engine::KeyValueStore::openInMemory();
+    content = std::make_unique<engine::ContentLibrary>(world, REDOUBT_CONTENT_DIR);
+    engine::services() = engine::Services{store.get(), content.get(), nullptr};
+    ASSERT_TRUE(content->loadProject());
+    world.setSceneSource(content.get());
+    world.loadScene(0);
+    ASSERT_TRUE(world.performPendingLoad());
+    frame();
+  }
+  void TearDown() override { engine::services() = engine::Services{}; }
+
+  void playLevel(int env, int level) {
+    ScriptGlobal::g_SelectedEnvironment = env;
+    ScriptGlobal::g_SelectedLevel = level;
+    world.loadScene(1);
+    frame();
+    frame();
+  }
+  void frame() { world.step(1.0f / 60.0f); }
+  void seconds(float s) {
+    for (int i = 0; i < static_cast<int>(s * 60.0f + 0.5f); ++i) frame();
+  }
+
+  engine::World world;
+  std::unique_ptr<engine::KeyValueStore> store;
+  std::unique_ptr<engine::ContentLibrary> content;
+};
+
+TEST_F(LevelControllerTest, OnlyTheTotalsCountAndTheTestFiresOnceAtEquality) {
+  playLevel(0, 2);  // 8 soldiers and 1 tank: a total of 9
+  auto* soldiers = EnemyManager::instance.get();
+  auto* gm = GameManager::instance.get();
+  ASSERT_NE(soldiers, nullptr);
+  ASSERT_EQ(EnvironmentManager::instance->m_selectedLevel->TotalQuota(), 9);
+  struct Step {
+    int soldiersKilled;
+    bool schedules;
+  };
+  // Ten soldiers would complete a level of eight soldiers and two tanks: kinds are not told apart.
+  const Step steps[] = {{8, false}, {9, true}, {10, false}, {11, false}};
+  for (const Step& s : steps) {
+    soldiers->m_EnemiesKilled = s.soldiersKilled;
+    gm->EnemyKilled();
+    EXPECT_EQ(gm->isInvoking("DelayInLevelCompletePannel"), s.schedules) << s.soldiersKilled << " kills";
+    gm->cancelInvoke("DelayInLevelCompletePannel");
+  }
+  // On the level-complete panel the test does not fire even at equality.
+  MenuManager::instance->SelectMenu(EnumMenus::GameComplete);
+  soldiers->m_EnemiesKilled = 9;
+  gm->EnemyKilled();
+  EXPECT_FALSE(gm->isInvoking("DelayInLevelCompletePannel"));
+}
+
+TEST_F(LevelControllerTest, CountUpStopsUnderTheCongratulationPanelAndGoesOnFromTheSameValue) {
+  playLevel(0, 0);
+  auto* gm = GameManager::instance.get();
+  auto* menu = MenuManager::instance.get();
+  menu->SelectMenu(EnumMenus::GameComplete);
+  gm->startcounting = 0;
+  for (int i = 0; i < 50; ++i) frame();
+  EXPECT_EQ(gm->startcounting, 50);
+  menu->SelectMenu(EnumMenus::Congrat);
+  for (int i = 0; i < 50; ++i) frame();
+  EXPECT_EQ(gm->startcounting, 50);
+  EXPECT_EQ(menu->m_txtLevelCompleteReward->text, "49");
+  menu->SelectMenu(EnumMenus::GameComplete);
+  frame();
+  EXPECT_EQ(menu->m_txtLevelCompleteReward->text, "50");
+  EXPECT_EQ(gm->startcounting, 51);
+  // Selecting the gameplay panel starts the count again from 0.
+  menu->SelectMenu(EnumMenus::GamePlay);
+  EXPECT_EQ(gm->startcounting, 0);
+}
+
+TEST_F(LevelControllerTest, LevelCompletionOpensTheNextLevelButNeverLowersIt) {
+  ScriptGlobal::g_LevelsUnlockedEnvironment[0] = 5;
+  playLevel(0, 1);
+  auto* gm = GameManager::instance.get();
+  gm->LevelComplete();
+  EXPECT_EQ(ScriptGlobal::g_LevelsUnlockedEnvironment[0], 5);
+  EXPECT_EQ(store->getInt("PlayerCash", 0), 16777215 + 300);
+  ScriptGlobal::g_SelectedLevel = 5;
+  gm->LevelComplete();
+  EXPECT_EQ(ScriptGlobal::g_LevelsUnlockedEnvironment[0], 6);
+  EXPECT_EQ(store->getInt("EnvirLevelsUnlocked0", -1), 6);
+}
+
+std::string run(const std::string& command) {
+  std::string out;
+  FILE* p = popen(command.c_str(), "r");
+  if (!p) return out;
+  char buf[512];
+  while (fgets(buf, sizeof buf, p)) out += buf;
+  int rc = pclose(p);
+  out += "\nexit=" + std::to_string(WEXITSTATUS(rc));
+  return out;
+}
+
+TEST(ShippedContent, CheckPassesAndRefusesASoldierPathListOfFour) {
+  namespace fs = std::filesystem;
+  std::string ok = run(std::string(REDOUBT_EXE) + " --check-content 2>&1");
+  EXPECT_NE(ok.find("no errors"), std::string::npos) << ok;
+  EXPECT_NE(ok.find("exit=0"), std::string::npos);
+
+  fs::path copy = fs::temp_directory_path() / ("redoubt-content-copy-" + std::to_string(::getpid()));
+  fs::remove_all(copy);
+  fs::copy(REDOUBT_CONTENT_DIR, copy, fs::copy_options::recursive);
+  // Drop the last soldier path of the first environment.
+  fs::path scene = copy / "scenes" / "gameplay.json";
+  std::stringstream text;
+  text << std::ifstream(scene).rdbuf();
+  auto doc = nlohmann::json::parse(text.str(), nullptr, true, true);
+  doc["objects"][0]["components"][0]["m_environmentClasses"][0]["m_enemyPaths"].erase(4);
+  std::ofstream(scene) << doc.dump(1);
+  std::string bad = run(std::string(REDOUBT_EXE) + " --check-content --content " + copy.string() + " 2>&1");
+  fs::remove_all(copy);
+  EXPECT_NE(bad.find("exit=1"), std::string::npos) << bad;
+  EXPECT_NE(bad.find("scenes/gameplay.json"), std::string::npos) << bad;
+  EXPECT_NE(bad.find("m_environmentClasses[0].m_enemyPaths"), std::string::npos) << bad;
+  EXPECT_NE(bad.find("has 4 paths; at least 5"), std::string::npos) << bad;
+}
+
+}  // namespace
