@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 
+#include "engine/core/scene_object.h"
+
 namespace engine {
 namespace {
 
@@ -12,6 +14,16 @@ bool equalsIgnoringCase(std::string_view a, std::string_view b) {
   return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
            return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
          });
+}
+
+RectWidget* usableWidget(SceneObject& object) {
+  RectWidget* w = object.getComponent<RectWidget>();
+  return w && w->acceptsPointer() ? w : nullptr;
+}
+
+PointerEvent scriptedEvent(const RectWidget& w) {
+  const Vec2 c = w.screenRect().center();
+  return PointerEvent{kScriptedFinger, c, c};
 }
 
 }  // namespace
@@ -52,6 +64,34 @@ bool TouchDrag::step(Input& input) {
     input.fingerUp(fingerId_, to_);
   }
   ++frame_;
+  return true;
+}
+
+bool scriptPress(SceneObject& object) {
+  RectWidget* w = usableWidget(object);
+  if (!w || w->isPressed()) return false;
+  w->press(scriptedEvent(*w));
+  return true;
+}
+
+bool scriptRelease(SceneObject& object) {
+  RectWidget* w = usableWidget(object);
+  if (!w || !w->isPressed()) return false;
+  PointerEvent e = scriptedEvent(*w);
+  e.fingerId = w->pressingFinger();
+  w->release(e);
+  return true;
+}
+
+bool scriptClick(SceneObject& object) {
+  RectWidget* w = usableWidget(object);
+  if (!w || (w->isPressed() && w->pressingFinger() != kScriptedFinger)) return false;
+  const PointerEvent e = scriptedEvent(*w);
+  if (!w->isPressed()) w->press(e);
+  // The press may have switched the widget off; a click is owed only to a widget still there.
+  if (!w->isPressed()) return true;
+  w->release(e);
+  if (w->acceptsPointer()) w->click(e);
   return true;
 }
 
