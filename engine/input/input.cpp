@@ -150,17 +150,65 @@ void Input::beginFrame() {
 void Input::applyAll(const std::vector<Event>& events) {
   for (const Event& e : events) {
     // Once one event of a finger or button waits, the later ones wait behind it, in order.
-    if (isWaiting(e) || !apply(e)) scratch_.push_back(e);
+    if (isWaiting(e)) defer(e);
+    else if (!apply(e)) scratch_.push_back(e);
   }
 }
 
+bool Input::sameSource(const Event& a, const Event& b) {
+  return a.id == b.id && isFingerEvent(a.kind) == isFingerEvent(b.kind) && a.kind != EventKind::MouseMove &&
+         b.kind != EventKind::MouseMove;
+}
+
 bool Input::isWaiting(const Event& e) const {
-  if (e.kind == EventKind::MouseMove) return false;
-  const bool finger = e.kind <= EventKind::FingerCancel;
   for (const Event& w : scratch_) {
-    if (w.id == e.id && (w.kind <= EventKind::FingerCancel) == finger) return true;
+    if (sameSource(w, e)) return true;
   }
   return false;
+}
+
+void Input::defer(const Event& e) {
+  // Events arriving faster than one change a frame would pile up without end (a key hammered,
+  // a mouse clicked at a low frame rate); keep the backlog short instead. Moves of a waiting
+  // finger keep only the latest position, and beyond kMaxWaitingChanges a new change cancels
+  // the last waiting one: the final state stays right, some taps in between are lost.
+  constexpr int kMaxWaitingChanges = 3;
+  int changes = 0;
+  int lastChange = -1;
+  int lastEvent = -1;
+  for (int i = 0; i < static_cast<int>(scratch_.size()); ++i) {
+    const Event& w = scratch_[static_cast<size_t>(i)];
+    if (!sameSource(w, e)) continue;
+    lastEvent = i;
+    if (w.kind != EventKind::FingerMove) {
+      ++changes;
+      lastChange = i;
+    }
+  }
+  if (e.kind == EventKind::FingerMove) {
+    if (lastEvent >= 0 && scratch_[static_cast<size_t>(lastEvent)].kind == EventKind::FingerMove) {
+      scratch_[static_cast<size_t>(lastEvent)].position = e.position;
+    } else {
+      scratch_.push_back(e);
+    }
+    return;
+  }
+  if (lastChange < 0) {
+    scratch_.push_back(e);
+    return;
+  }
+  const bool goesDown = e.kind == EventKind::FingerDown || e.kind == EventKind::ButtonDown;
+  const EventKind last = scratch_[static_cast<size_t>(lastChange)].kind;
+  if (goesDown == (last == EventKind::FingerDown || last == EventKind::ButtonDown)) {
+    // A second down in a row is a move of that finger (or a key repeat); a second lift, nothing.
+    if (e.kind == EventKind::FingerDown) defer(Event{EventKind::FingerMove, true, e.id, e.position, e.delta});
+    return;
+  }
+  if (changes < kMaxWaitingChanges) {
+    scratch_.push_back(e);
+    return;
+  }
+  scratch_.erase(scratch_.begin() + lastChange, scratch_.begin() + lastEvent + 1);
 }
 
 bool Input::apply(const Event& e) {

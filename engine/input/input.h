@@ -15,7 +15,8 @@
 // Each finger changes phase at most once per frame: a finger that goes down and up between two
 // frames is listed as Began in one frame and Ended in the next (so a quick tap is never missed),
 // and a finger lifted and put down again is listed as Ended, then Began. Keys and mouse buttons
-// follow the same rule (pressed one frame, released the next).
+// follow the same rule (pressed one frame, released the next). Changes that arrive faster than
+// that wait in a short queue: at most three per finger or key, further ones collapse (see defer).
 //
 // Storage is fixed or reserved up front: a steady frame does not allocate.
 #include <array>
@@ -67,6 +68,7 @@ class Input {
   // In the order the fingers went down. A touch that ended is listed once (Ended or Cancelled),
   // then disappears.
   int touchCount() const { return touchCount_; }
+  // index in [0, touchCount()); the reference holds until the next beginFrame().
   const Touch& touch(int index) const { return slots_[static_cast<size_t>(index)].touch; }
   // The index of the touch with this finger id in this frame's list, or -1.
   int touchIndex(int fingerId) const;
@@ -131,6 +133,10 @@ class Input {
   bool applyFinger(const Event& e);
   bool applyButton(const Event& e);
   bool isWaiting(const Event& e) const;
+  // Adds an event behind others of its finger or button that wait for the next frame.
+  void defer(const Event& e);
+  static bool isFingerEvent(EventKind k) { return k <= EventKind::FingerCancel; }
+  static bool sameSource(const Event& a, const Event& b);
   Slot* findSlot(int fingerId);
 
   std::array<Slot, kMaxTouches> slots_{};
