@@ -9,6 +9,8 @@
 #include "engine/content/content_library.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
+#include "engine/input/input.h"
+#include "engine/input/pointer_router.h"
 #include "engine/store/key_value_store.h"
 
 namespace engine {
@@ -28,6 +30,7 @@ Application::Application(AppOptions options) : options_(std::move(options)) {
 
 Application::~Application() {
   endSession();
+  platform_.reset();
   services() = Services{};
   setLogFile("");
 }
@@ -122,6 +125,10 @@ void Application::printSummary(int exitCode) const {
 int Application::run() {
   dataDir_ = resolveDataDir(options_);
   setLogFile((std::filesystem::path(dataDir_) / "redoubt.log").string());
+  input_ = std::make_unique<Input>();
+  Input::setCurrent(input_.get());
+  router_ = std::make_unique<PointerRouter>();
+  PointerRouter::setCurrent(router_.get());
   platform_ = options_.headless ? makeHeadlessPlatform() : makeDesktopPlatform();
   if (!platform_->open(options_)) {
     logError("the platform could not start");
@@ -144,6 +151,7 @@ int Application::run() {
     if (restartRequested_) {
       restartRequested_ = false;
       logInfo("restart: ending the app's state and starting again");
+      input_->cancelAll();
       endSession();
       for (auto& reset : appHooks().resetStatics) reset();
       if (!startSession()) return 2;
@@ -159,6 +167,8 @@ int Application::run() {
       if (script_->finished() && !options_.frames && !options_.seconds) break;
       if (restartRequested_) continue;
     }
+    input_->beginFrame();
+    router_->route(*input_);
     for (auto& hook : appHooks().beforeFrame) hook(*world_);
     float dt = platform_->frameSeconds();
     world_->step(dt);

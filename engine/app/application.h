@@ -17,6 +17,8 @@ namespace engine {
 class World;
 class ContentLibrary;
 class KeyValueStore;
+class Input;
+class PointerRouter;
 
 // Where the game takes part in start-up. Registered from static initialisers of game code.
 struct AppHooks {
@@ -29,7 +31,7 @@ struct AppHooks {
 };
 AppHooks& appHooks();
 
-// A window and its events, or nothing (headless).
+// A window and its events, or nothing (headless). Events go to Input::current().
 class Platform {
  public:
   virtual ~Platform() = default;
@@ -73,6 +75,8 @@ class Application final : public AppServices {
 
   AppOptions options_;
   std::string dataDir_;
+  std::unique_ptr<Input> input_;
+  std::unique_ptr<PointerRouter> router_;
   std::unique_ptr<Platform> platform_;
   std::unique_ptr<KeyValueStore> store_;
   std::unique_ptr<World> world_;

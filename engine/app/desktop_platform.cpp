@@ -6,6 +6,9 @@
 
 #include "engine/app/application.h"
 #include "engine/core/log.h"
+#include "engine/input/input.h"
+#include "engine/input/sdl_input_source.h"
+#include "engine/render/screen.h"
 
 #define GL_GLEXT_PROTOTYPES
 #include <GL/glcorearb.h>
@@ -30,7 +33,9 @@ class DesktopPlatform final : public Platform {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    // Window points and drawable pixels stay one to one, so touches, the mouse and the screen
+    // size share one coordinate system.
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE;
     if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     window_ = SDL_CreateWindow("Redoubt", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.windowWidth,
                                options.windowHeight, flags);
@@ -44,6 +49,8 @@ class DesktopPlatform final : public Platform {
       return false;
     }
     SDL_GL_SetSwapInterval(1);
+    if (Input* input = Input::current()) source_ = std::make_unique<SdlInputSource>(*input);
+    updateScreenSize();
     last_ = std::chrono::steady_clock::now();
     return true;
   }
@@ -52,6 +59,8 @@ class DesktopPlatform final : public Platform {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
       if (e.type == SDL_QUIT) return false;
+      if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) updateScreenSize();
+      if (source_) source_->handleSdlEvent(e, Screen::width(), Screen::height());
     }
     return true;
   }
@@ -75,6 +84,13 @@ class DesktopPlatform final : public Platform {
   bool isHeadless() const override { return false; }
 
  private:
+  void updateScreenSize() {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    Screen::setSize(w, h);
+  }
+
+  std::unique_ptr<SdlInputSource> source_;
   SDL_Window* window_ = nullptr;
   SDL_GLContext context_ = nullptr;
   std::chrono::steady_clock::time_point last_;

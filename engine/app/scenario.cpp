@@ -35,8 +35,12 @@ std::vector<std::string> splitScriptLine(std::string_view line) {
 }
 
 void registerBasicScenarioCommands(ScenarioCommands& c);
+void registerInputScenarioCommands(ScenarioCommands& c);
 
-ScenarioCommands::ScenarioCommands() { registerBasicScenarioCommands(*this); }
+ScenarioCommands::ScenarioCommands() {
+  registerBasicScenarioCommands(*this);
+  registerInputScenarioCommands(*this);
+}
 
 ScenarioCommands& ScenarioCommands::instance() {
   static ScenarioCommands commands;

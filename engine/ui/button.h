@@ -1,0 +1,46 @@
+#pragma once
+// A button: a widget with a look per state and handlers for click, press and release. A button
+// that is not interactable shows its disabled look and receives nothing.
+#include <vector>
+
+#include "engine/input/rect_widget.h"
+#include "engine/math/types.h"
+#include "engine/ui/ui_call.h"
+
+namespace engine {
+
+class Button : public RectWidget {
+ public:
+  Color normalColor{1, 1, 1, 1};
+  Color pressedColor{0.78f, 0.78f, 0.78f, 1};
+  Color highlightedColor{0.96f, 0.96f, 0.96f, 1};
+  Color selectedColor{0.96f, 0.96f, 0.96f, 1};
+  Color disabledColor{0.78f, 0.78f, 0.78f, 0.5f};
+  std::vector<UiCall> onClick;
+  std::vector<UiCall> onPointerDownCalls;
+  std::vector<UiCall> onPointerUpCalls;
+
+  // The tint the drawing side applies now.
+  const Color& currentColor() const;
+  bool selected = false;
+
+ protected:
+  void onPointerDown(const PointerEvent& e) override;
+  void onPointerUp(const PointerEvent& e) override;
+  void onPointerClick(const PointerEvent& e) override;
+};
+
+// Pointer handlers for an object that is not a button (a touch area, say).
+class EventTrigger : public RectWidget {
+ public:
+  std::vector<UiCall> onPointerDownCalls;
+  std::vector<UiCall> onPointerUpCalls;
+  std::vector<UiCall> onPointerClickCalls;
+
+ protected:
+  void onPointerDown(const PointerEvent& e) override { invokeUiCalls(onPointerDownCalls); }
+  void onPointerUp(const PointerEvent& e) override { invokeUiCalls(onPointerUpCalls); }
+  void onPointerClick(const PointerEvent& e) override { invokeUiCalls(onPointerClickCalls); }
+};
+
+}  // namespace engine
