@@ -130,12 +130,28 @@ class ContentLibrary::Loader final : public ContentContext {
     if (name.empty() || !j["name"].is_string()) report(path, "name", "every object needs a name");
     for (auto it = j.begin(); it != j.end(); ++it) {
       static const char* kKeys[] = {"name", "tag", "layer", "active", "position", "rotation", "scale",
-                                    "components", "children"};
+                                    "components", "children", "template"};
       bool known = false;
       for (const char* k : kKeys) known = known || it.key() == k;
       if (!known) report(path, it.key(), "unknown object key");
     }
-    SceneObject* o = lib_.world_.createTemplateObject(name, parent);
+    SceneObject* o = nullptr;
+    if (j.contains("template")) {
+      // A copy of another template file placed here; the keys below override its root.
+      if (!j["template"].is_string()) {
+        report(path, "template", "expected a template file");
+        return nullptr;
+      }
+      objectPath_ = path;
+      fieldPath_ = "template";
+      SceneObject* src = resolveTemplate(j["template"].get<std::string>());
+      fieldPath_.clear();
+      if (!src) return nullptr;
+      o = lib_.world_.copyTemplateInto(TemplateRef{ObjectRef(src)}, parent);
+      o->setName(name);
+    } else {
+      o = lib_.world_.createTemplateObject(name, parent);
+    }
     if (j.contains("tag")) {
       if (j["tag"].is_string()) o->setTag(j["tag"].get<std::string>());
       else report(path, "tag", "expected a tag name");
@@ -154,12 +170,12 @@ class ContentLibrary::Loader final : public ContentContext {
       if (j["active"].is_boolean()) o->setActive(j["active"].get<bool>());
       else report(path, "active", "expected true or false");
     }
-    Vec3 position(0.0f), rotation(0.0f), scale(1.0f);
+    Vec3 position = o->localPosition(), rotation = o->localEulerAngles(), scale = o->localScale();
     vec3(j, "position", position, path);
     vec3(j, "rotation", rotation, path);
     vec3(j, "scale", scale, path);
     o->setLocalPosition(position);
-    o->setLocalRotation(quatFromEuler(rotation));
+    if (j.contains("rotation")) o->setLocalRotation(quatFromEuler(rotation));
     o->setLocalScale(scale);
 
     if (j.contains("components")) {

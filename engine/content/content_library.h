@@ -13,6 +13,9 @@
 //              "children": [ OBJECT, ... ] }
 // A field naming an object takes its path inside the same file ("Root/Child"); a field naming
 // a template takes a file relative to the content folder ("templates/soldier.json").
+// An object with "template": FILE is a copy of that template's tree placed here (its name is
+// the object's "name"; position, rotation, scale, active and tag override the template's;
+// "components" and "children" add to it); paths of the file reach into the copy.
 //
 // Every error names the file, the object path and the field; a file with errors is not used.
 #include <filesystem>

@@ -112,6 +112,9 @@ class World {
                            SceneObject* parent = nullptr);
   SceneObject* instantiate(const TemplateRef& t, SceneObject* parent = nullptr);
   void destroyTemplate(SceneObject* root);
+  // Copies a sealed template tree into another template under construction (a template placed
+  // inside a scene or another template file); references inside it point into the copy.
+  SceneObject* copyTemplateInto(const TemplateRef& t, SceneObject* parent);
 
   // --- lookups ------------------------------------------------------------------------------
   // The first active object with the tag, or null; all active objects with it.
@@ -174,7 +177,8 @@ class World {
   void registerTree(SceneObject* o, int sceneIndex);
   void registerComponent(Component* c);
   void runCreationCallbacks(SceneObject* o);
-  SceneObject* copyTree(const SceneObject* src, SceneObject* parent, std::vector<SceneObject*>& copies);
+  SceneObject* copyTree(const SceneObject* src, SceneObject* parent, std::vector<SceneObject*>& copies,
+                        bool asTemplate = false);
   void remapCopies(const SceneObject* group, const std::vector<SceneObject*>& copies);
   void refreshActive(SceneObject* o, bool parentActive);
   void componentActivated(Component* c);

@@ -55,8 +55,9 @@ void World::sealTemplate(const std::vector<SceneObject*>& roots) {
   }
 }
 
-SceneObject* World::copyTree(const SceneObject* src, SceneObject* parent, std::vector<SceneObject*>& copies) {
-  SceneObject* o = newObject(src->name_, parent, false);
+SceneObject* World::copyTree(const SceneObject* src, SceneObject* parent, std::vector<SceneObject*>& copies,
+                             bool asTemplate) {
+  SceneObject* o = newObject(src->name_, parent, asTemplate);
   o->tag_ = src->tag_;
   o->layer_ = src->layer_;
   o->activeSelf_ = src->activeSelf_;
@@ -71,7 +72,7 @@ SceneObject* World::copyTree(const SceneObject* src, SceneObject* parent, std::v
     attach(*o, copy, *c->type_, false);
   }
   o->children_.reserve(src->children_.size());
-  for (const SceneObject* ch : src->children_) copyTree(ch, o, copies);
+  for (const SceneObject* ch : src->children_) copyTree(ch, o, copies, asTemplate);
   return o;
 }
 
@@ -120,6 +121,15 @@ SceneObject* World::instantiate(const TemplateRef& t, SceneObject* parent) {
   remapCopies(src->templateRoot_, copies);
   registerTree(o, parent ? parent->sceneIndex_ : activeScene_.buildIndex);
   runCreationCallbacks(o);
+  return o;
+}
+
+SceneObject* World::copyTemplateInto(const TemplateRef& t, SceneObject* parent) {
+  SceneObject* src = t.get();
+  if (!src) return nullptr;
+  std::vector<SceneObject*> copies;
+  SceneObject* o = copyTree(src, parent, copies, /*asTemplate=*/true);
+  remapCopies(src->templateRoot_, copies);
   return o;
 }
 

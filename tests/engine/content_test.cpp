@@ -141,6 +141,28 @@ TEST_F(ContentTest, SceneLoadKeepsSurvivorsAndNotifiesAfterCreationBeforeTheFirs
   EXPECT_NEAR(crate->child(0)->position().y, 0.5f, 1e-6f);
 }
 
+TEST_F(ContentTest, TemplatePlacedInAFileIsCopiedWithItsReferencesAndReachableByPath) {
+  write("scenes/menu.json", R"({ "objects": [
+      { "name": "Yard", "children": [
+        { "name": "Box", "template": "templates/crate.json", "position": [4, 0, 0] } ] },
+      { "name": "Watcher", "components": [ { "type": "Holder", "target": "Yard/Box/Lid" } ] } ] })");
+  ContentLibrary content(world, dir);
+  ASSERT_TRUE(content.loadProject());
+  world.setSceneSource(&content);
+  world.loadScene(0);
+  ASSERT_TRUE(world.performPendingLoad()) << (content.errors().empty() ? "" : content.errors().front().describe());
+  SceneObject* box = world.findObject("Yard/Box");
+  ASSERT_NE(box, nullptr);
+  SceneObject* lid = box->find("Lid");
+  auto* inner = box->getComponent<Holder>();
+  ASSERT_NE(inner, nullptr);
+  EXPECT_EQ(inner->target.get(), lid) << "the template's own reference points into this copy";
+  EXPECT_FLOAT_EQ(inner->speed, 2.5f);
+  EXPECT_TRUE(box->compareTag("Flesh"));
+  EXPECT_NEAR(lid->position().x, 4.0f, 1e-6f);
+  EXPECT_EQ(world.findObject("Watcher")->getComponent<Holder>()->target.get(), lid);
+}
+
 struct BrokenCase {
   const char* text;
   const char* objectPath;
