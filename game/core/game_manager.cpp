@@ -15,6 +15,7 @@
 #include "game/hostiles/tank_manager.h"
 #include "game/menus/menu_manager.h"
 #include "game/player/player.h"
+#include "game/player/ui_manager.h"
 #include "game/services/google_play_services_manager.h"
 
 engine::Ref<GameManager> GameManager::instance;
@@ -114,7 +115,9 @@ void GameManager::update() {
   if (!menu) return;
   if (menu->m_SelectedMenu == EnumMenus::GamePlay) {
     m_PlayerHitEffectShowTimer += engine::deltaTime();
-    // The hit indicator is hidden here once the interface registry exists.
+    UIManager* ui = UIManager::Instance();
+    engine::SceneObject* indicator = ui ? ui->m_PlayerBulletHitInd.get() : nullptr;
+    if (m_PlayerHitEffectShowTimer > 2.0f && indicator && indicator->activeSelf()) indicator->setActive(false);
   } else if (menu->m_SelectedMenu == EnumMenus::GameComplete) {
     if (engine::Text* label = menu->m_txtLevelCompleteReward.get()) label->setText(std::to_string(startcounting));
     if (startcounting >= ScriptGlobal::g_LevelCompletionCashReward) {
