@@ -39,6 +39,7 @@ REDOUBT_COMPONENT(MenuManager) {
   t.field("m_TxtJeepsDestroyed", &MenuManager::m_TxtJeepsDestroyed);
   t.field("m_txtLevelCompleteReward", &MenuManager::m_txtLevelCompleteReward);
   t.field("m_txtLevelNo", &MenuManager::m_txtLevelNo);
+  t.field("m_sldPlayerHealth", &MenuManager::m_sldPlayerHealth);
   t.field("spriteRank", &MenuManager::spriteRank);
   t.field("m_imgPlayerRank", &MenuManager::m_imgPlayerRank);
   t.method("SelectMenu", &MenuManager::SelectMenu);

@@ -11,6 +11,7 @@
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
 #include "engine/ui/image.h"
+#include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 #include "game/menus/enum_menus.h"
 
@@ -30,6 +31,7 @@ class MenuManager : public engine::Component {
   engine::Ref<engine::Text> m_TxtEnemiesKilled, m_TxtTanksDestroyed, m_TxtJetsDestroyed, m_TxtJeepsDestroyed;
   engine::Ref<engine::Text> m_txtLevelCompleteReward;
   engine::Ref<engine::Text> m_txtLevelNo;
+  engine::Ref<engine::Slider> m_sldPlayerHealth;
   std::vector<std::string> spriteRank;
   std::vector<engine::Ref<engine::Image>> m_imgPlayerRank;
 
@@ -38,6 +40,8 @@ class MenuManager : public engine::Component {
 
   void SelectMenu(EnumMenus selectMenu);
   void LevelFailed() { SelectMenu(EnumMenus::GameOver); }
+  // Makes the health-kit button usable again; the health kit fills this in.
+  void ActiveHealthKitButton() {}
   // Saves the cash, then shows "$" and the balance on every cash label.
   void UpdateUserCashText();
   // Shows the badge of the current rank on every rank image (ranks 0 to 2).

@@ -1,5 +1,38 @@
 #include "game/player/player.h"
 
+#include "engine/core/scene_object.h"
 #include "engine/core/type_registry.h"
+#include "engine/ui/slider.h"
+#include "game/core/game_manager.h"
+#include "game/menus/menu_manager.h"
+#include "game/player/ui_manager.h"
 
-REDOUBT_COMPONENT(Player) { t.field("PlayerHealth", &Player::PlayerHealth); }
+REDOUBT_COMPONENT(Player) {
+  t.field("PlayerHealth", &Player::PlayerHealth);
+  t.method("ApplyDamage", &Player::ApplyDamage);
+  t.method("ActivateHealthKitBtn", &Player::ActivateHealthKitBtn);
+}
+
+void Player::ApplyDamage(float m_DamageAmount) {
+  // Every hit schedules its own call; earlier ones are not cancelled.
+  invoke("ActivateHealthKitBtn", 10.0f);
+  // The hit sound plays here once the sound component is in place.
+  PlayerHealth -= m_DamageAmount;
+  if (UIManager* ui = UIManager::Instance()) {
+    if (engine::SceneObject* indicator = ui->m_PlayerBulletHitInd.get()) indicator->setActive(true);
+  }
+  if (GameManager* gm = GameManager::instance.get()) gm->m_PlayerHitEffectShowTimer = 0.0f;
+  MenuManager* menu = MenuManager::instance.get();
+  if (menu) {
+    if (engine::Slider* bar = menu->m_sldPlayerHealth.get()) bar->setValue(PlayerHealth);
+  }
+  if (PlayerHealth <= 0.0f && menu) {
+    // Stops all play at once, then shows the level-failed panel.
+    menu->m_SelectedMenu = EnumMenus::None;
+    menu->LevelFailed();
+  }
+}
+
+void Player::ActivateHealthKitBtn() {
+  if (MenuManager* menu = MenuManager::instance.get()) menu->ActiveHealthKitButton();
+}

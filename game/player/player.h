@@ -1,8 +1,14 @@
 #pragma once
-// The player's health. Hostile fire calls ApplyDamage; at zero the level is lost.
+// The player's health. Hostile fire calls ApplyDamage when it is launched; each hit shows the
+// hit-direction indicator, updates the health bar and lets the health-kit button light up again
+// ten seconds later. At zero the level is lost.
 #include "engine/core/component.h"
 
 class Player : public engine::Component {
  public:
   float PlayerHealth = 100.0f;
+
+  void ApplyDamage(float m_DamageAmount);
+  // Run by name, ten seconds after each hit.
+  void ActivateHealthKitBtn();
 };

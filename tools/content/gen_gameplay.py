@@ -131,7 +131,8 @@ def main():
         {"name": "EnvironmentManager", "components": [
             {"type": "EnvironmentManager", "m_environmentClasses": env_records}]},
         {"name": "Spawners", "children": [
-            {"name": "EnemyManager", "components": [{"type": "EnemyManager"}]},
+            {"name": "EnemyManager", "components": [{"type": "EnemyManager", "m_EnemyPrefabs": [
+                f"templates/hostiles/soldier_{k}.json" for k in (1, 2, 3)]}]},
             {"name": "TankManager", "components": [{"type": "TankManager"}]},
             {"name": "JeepManager", "components": [{"type": "JeepManager"}]},
             {"name": "AeroplaneManager", "components": [{"type": "AeroplaneManager"}]},
