@@ -140,14 +140,16 @@ void CameraManager::TouchLook() {
   engine::Vec2 p = finger.position;
   if (p.x != oldMousePos.x || p.y != oldMousePos.y) {
     // Ten pixels of travel make one degree; dragging up looks up, dragging right turns right.
+    // The sum is wrapped into [0, 360) first, as ClampAngle expects: a fast swipe across 0 in
+    // one frame would otherwise slip past the limit (0 - 60 is not below 310).
     if (engine::SceneObject* cam = m_PlayerCamera.get()) {
       engine::Vec3 e = cam->eulerAngles();
-      e.x = ClampAngle(e.x + (oldMousePos.y - p.y) / 10.0f, -50.0f, 50.0f);
+      e.x = ClampAngle(engine::wrapAngle360(e.x + (oldMousePos.y - p.y) / 10.0f), -50.0f, 50.0f);
       cam->setEulerAngles(e);
     }
     engine::SceneObject* body = Body();
     engine::Vec3 e = body->eulerAngles();
-    e.y = ClampAngle(e.y + (p.x - oldMousePos.x) / 10.0f, MinY, MaxY);
+    e.y = ClampAngle(engine::wrapAngle360(e.y + (p.x - oldMousePos.x) / 10.0f), MinY, MaxY);
     body->setEulerAngles(e);
   }
   oldMousePos = engine::Vec3(p, 0.0f);

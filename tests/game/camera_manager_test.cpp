@@ -1,0 +1,158 @@
+// The player's view: the angle limits and the touch-look with its rotation finger.
+#include <gtest/gtest.h>
+
+#include "engine/input/rect_widget.h"
+#include "engine/core/scene_object.h"
+#include "game/player/camera_manager.h"
+#include "shipped_game.h"
+
+namespace {
+
+TEST(ClampAngle, LimitsReadBackAnglesAroundZero) {
+  struct Case {
+    float in, min, max, out;
+  };
+  const Case cases[] = {
+      {45, -30, 30, 30},   {200, -30, 30, 330}, {10, -30, 30, 10},   {359, -30, 30, 359},
+      {330, -30, 30, 330}, {30, -30, 30, 30},   {180, -30, 30, 180}, {60, -50, 50, 50},
+      {179, -50, 50, 50},  {181, -50, 50, 310}, {300, -50, 50, 310}, {311, -50, 50, 311},
+      {41, 10, 40, 40},
+  };
+  for (const Case& c : cases) {
+    EXPECT_FLOAT_EQ(CameraManager::ClampAngle(c.in, c.min, c.max), c.out) << c.in << " in " << c.min << ".." << c.max;
+  }
+}
+
+class TouchLook : public ShippedGame {
+ protected:
+  void SetUp() override {
+    ShippedGame::SetUp();
+    cam = CameraManager::Instance();
+    ASSERT_NE(cam, nullptr);
+    // The right-hand fire button, bottom right, inside the camera-rotate area.
+    fire = find("PersistentRoot/Canvas/GamePlay/WeaponHud/FireR")->getComponent<engine::RectWidget>();
+    if (!fire) fire = find("PersistentRoot/Canvas/GamePlay/WeaponHud/FireR")->addComponent<engine::RectWidget>();
+    fire->x = 1100;
+    fire->y = 80;
+    fire->width = 150;
+    fire->height = 150;
+    selectPanel(EnumMenus::GamePlay);
+    frame();
+  }
+  float yaw() const { return cam->Body()->eulerAngles().y; }
+  float pitch() const { return cam->m_PlayerCamera->eulerAngles().x; }
+
+  CameraManager* cam = nullptr;
+  engine::RectWidget* fire = nullptr;
+};
+
+TEST_F(TouchLook, SwipesTurnWithinTheLimits) {
+  struct Case {
+    const char* what;
+    float startYaw, startPitch;
+    float dx, dy;  // pixels, in one frame
+    float yaw, pitch;
+  };
+  const Case cases[] = {
+      {"right 450 px stops at 30", 0, 0, 450, 0, 30, 0},
+      {"left 1500 px from 350 reaches 200: the left limit", 350, 0, -1500, 0, 330, 0},
+      {"left 450 px across 0 stops at the left limit", 0, 0, -450, 0, 330, 0},
+      {"right 100 px turns 10 degrees", 0, 0, 100, 0, 10, 0},
+      {"down 600 px looks down 50 at most", 0, 0, 0, -600, 0, 50},
+      {"up 200 px looks up 20", 0, 0, 0, 200, 0, 340},
+      {"up 600 px stops at 310", 0, 0, 0, 600, 0, 310},
+      {"up 1000 px from 40 down stops at 310", 0, 40, 0, 1000, 0, 310},
+  };
+  int finger = 10;
+  for (const Case& c : cases) {
+    cam->Body()->setEulerAngles(engine::Vec3(0, c.startYaw, 0));
+    cam->m_PlayerCamera->setLocalEulerAngles(engine::Vec3(c.startPitch, 0, 0));
+    input.fingerDown(finger, {600, 360});
+    frame();
+    input.fingerMove(finger, {600 + c.dx, 360 + c.dy});
+    frame();
+    EXPECT_NEAR(yaw(), c.yaw, 1e-3f) << c.what;
+    EXPECT_NEAR(pitch(), c.pitch, 1e-3f) << c.what;
+    input.fingerUp(finger, {600 + c.dx, 360 + c.dy});
+    frame();
+    frame();
+    EXPECT_EQ(cam->m_TouchIdCamRot, -1) << c.what;
+    ++finger;
+  }
+}
+
+TEST_F(TouchLook, TheRotationFingerIsClaimedHandedOverAndKeptFromTheFireButton) {
+  // Two fingers down in the area in one frame: the later one in the list turns the view.
+  input.fingerDown(1, {300, 300});
+  input.fingerDown(2, {500, 300});
+  frame();
+  EXPECT_EQ(cam->m_TouchIdCamRot, 2);
+  input.fingerMove(1, {400, 300});
+  frame();
+  EXPECT_NEAR(yaw(), 0, 1e-4f) << "only the rotation finger turns";
+  input.fingerMove(2, {550, 300});
+  frame();
+  EXPECT_NEAR(yaw(), 5, 1e-3f);
+
+  // A finger going down on the fire button does not take the view from a turning finger.
+  input.fingerDown(3, {1150, 150});
+  frame();
+  EXPECT_EQ(cam->m_TouchIdCamRot, 2);
+
+  // Lifting the rotation finger hands the view to the first other finger resting in the area.
+  input.fingerUp(2, {550, 300});
+  frame();
+  EXPECT_EQ(cam->m_TouchIdCamRot, 1);
+  EXPECT_FLOAT_EQ(cam->oldMousePos.x, 400);
+  frame();
+  input.fingerMove(1, {420, 300});
+  frame();
+  EXPECT_NEAR(yaw(), 7, 1e-3f);
+  input.fingerUp(1, {420, 300});
+  frame();
+  EXPECT_EQ(cam->m_TouchIdCamRot, 3) << "the fire-button finger rests in the area too";
+  input.fingerUp(3, {1150, 150});
+  frame();
+  EXPECT_EQ(cam->m_TouchIdCamRot, -1);
+  frame();
+
+  // With no finger turning, one that goes down on the fire button may start turning.
+  input.fingerDown(4, {1150, 150});
+  frame();
+  EXPECT_EQ(cam->m_TouchIdCamRot, 4);
+  // And a new finger in the area (off the button) takes over from it.
+  input.fingerDown(5, {700, 300});
+  frame();
+  EXPECT_EQ(cam->m_TouchIdCamRot, 5);
+}
+
+TEST_F(TouchLook, OutsideTheGameplayPanelNothingTurnsClaimsOrReleases) {
+  input.fingerDown(1, {300, 300});
+  frame();
+  ASSERT_EQ(cam->m_TouchIdCamRot, 1);
+  selectPanel(EnumMenus::Pause);
+  input.fingerMove(1, {500, 100});
+  input.fingerDown(2, {600, 300});
+  frame();
+  EXPECT_NEAR(yaw(), 0, 1e-4f);
+  EXPECT_NEAR(pitch(), 0, 1e-4f);
+  EXPECT_EQ(cam->m_TouchIdCamRot, 1) << "no claim";
+  input.fingerUp(1, {500, 100});
+  frame();
+  frame();
+  EXPECT_EQ(cam->m_TouchIdCamRot, 1) << "no release, even with the finger gone";
+  // The idle sway goes on meanwhile.
+  EXPECT_GT(cam->WalkLerpVal, 0.0f);
+  // Back in play, the stale finger is dropped and finger 2 can turn once it is claimed anew.
+  selectPanel(EnumMenus::GamePlay);
+  frame();
+  EXPECT_EQ(cam->m_TouchIdCamRot, -1);
+}
+
+TEST_F(TouchLook, NoTouchKeepsTheRotationFingerId) {
+  cam->m_TouchIdCamRot = 7;
+  frame();
+  EXPECT_EQ(cam->m_TouchIdCamRot, 7);
+}
+
+}  // namespace
