@@ -73,6 +73,13 @@ void SynthBuffer::normalize(float peakLevel) {
   for (float& s : samples_) s *= g;
 }
 
+void SynthBuffer::saturate(float drive) {
+  normalize(1.0f);
+  if (drive <= 0.0f) return;
+  const float g = 1.0f / std::tanh(drive);
+  for (float& s : samples_) s = std::tanh(drive * s) * g;
+}
+
 void SynthBuffer::fadeOut(float seconds) {
   const int n = std::min(frames_, framesIn(seconds));
   for (int i = 0; i < n; ++i) {

@@ -55,6 +55,9 @@ class SynthBuffer {
   void echo(float delaySeconds, float feedback);
   // Scales so the loudest sample reaches `peak` (a silent buffer stays silent).
   void normalize(float peak = 0.9f);
+  // Soft clipping: scales to a peak of 1, then bends the curve by tanh(drive·x), so quieter
+  // parts come up against the peaks (punchier shots and blasts). Drive about 1–5.
+  void saturate(float drive);
   // Fades the last `seconds` to silence, so a one-shot ends without a click.
   void fadeOut(float seconds);
   float peak() const;

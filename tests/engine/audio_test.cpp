@@ -118,7 +118,9 @@ TEST_F(AudioTest, PitchReadsWithLinearInterpolationAndTheClipEndsOrLoops) {
       EXPECT_FLOAT_EQ(out[2 * i + 1], out[2 * i]) << "mono feeds both channels";
     }
     EXPECT_EQ(s->isPlaying(), c.playingAfter);
-    if (!c.playingAfter) EXPECT_FLOAT_EQ(s->time(), 0.0f);
+    if (!c.playingAfter) {
+      EXPECT_FLOAT_EQ(s->time(), 0.0f);
+    }
     world.destroy(&s->object());
     world.step(0.01f);
   }
