@@ -10,6 +10,7 @@
 #include "engine/core/world.h"
 #include "engine/math/rotation.h"
 #include "engine/ui/text.h"
+#include "game/audio/sounds_manager.h"
 #include "game/core/environment_manager.h"
 #include "game/core/game_manager.h"
 #include "game/hostiles/enemy_manager.h"
@@ -42,6 +43,8 @@ REDOUBT_COMPONENT(Enemy) {
   t.field("m_GunBullets", &Enemy::m_GunBullets);
   t.field("m_BulletPosition", &Enemy::m_BulletPosition);
   t.field("muzzle", &Enemy::muzzle);
+  t.field("m_SoundTypeFire", &Enemy::m_SoundTypeFire);
+  t.field("m_SoundTypeDeath", &Enemy::m_SoundTypeDeath);
   t.field("bulletFired", EnemyFields::bulletFired());
   t.field("m_shootTimer", EnemyFields::shootTimer());
   t.method("ApplyDamageMyEnemy", &Enemy::ApplyDamageMyEnemy);
@@ -201,7 +204,7 @@ void Enemy::EnemyShooting() {
       // The bullet aims itself at the player.
       world().instantiate(m_GunBullets, at->position(), engine::identityQuat());
     }
-    // The shot sound plays here once the sound component is in place.
+    PlaySound(m_SoundTypeFire);
     m_shootTimer = 0.0f;
   }
   GameManager* gm = GameManager::instance.get();
@@ -255,7 +258,7 @@ void Enemy::ApplyDamageMyEnemy(float damageAmount) {
   SwitchOffCollider();
   m_enemyState = States::DIED;
   ShowMuzzle(false);
-  // The death sound plays here once the sound component is in place.
+  PlaySound(m_SoundTypeDeath);
   SetAnimState(4);
   EnemyManager* spawner = EnemyManager::instance.get();
   if (spawner) spawner->m_EnemiesKilled += 1;
@@ -283,3 +286,8 @@ bool Enemy::RayHits(const engine::Vec3& origin, const engine::Vec3& direction, f
 }
 
 void Enemy::SwitchOffCollider() {}
+
+void Enemy::PlaySound(EnumSounds kind) {
+  // Every soldier shares the one soldier source: a new shot cuts the previous one.
+  if (SoundsManager* s = SoundsManager::Instance()) s->PlaySound(kind, s->m_SoundSourceEnemy, s->m_EnemySounds);
+}

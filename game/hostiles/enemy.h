@@ -9,6 +9,7 @@
 #include "engine/core/handle.h"
 #include "engine/core/template_ref.h"
 #include "engine/math/types.h"
+#include "game/audio/enum_sounds.h"
 
 namespace engine {
 class Animator;
@@ -30,6 +31,8 @@ class Enemy : public engine::Component {
   engine::TemplateRef m_GunBullets;
   engine::ObjectRef m_BulletPosition;
   engine::ObjectRef muzzle;
+  EnumSounds m_SoundTypeFire = EnumSounds::FIRE_MACHINE_GUN;
+  EnumSounds m_SoundTypeDeath = EnumSounds::ENEMY_DEATH;
 
   void start() override;
   void update() override;
@@ -61,6 +64,7 @@ class Enemy : public engine::Component {
   bool RayHits(const engine::Vec3& origin, const engine::Vec3& direction, float length) const;
   void SwitchOffCollider();
   void ShowMuzzle(bool shown);
+  void PlaySound(EnumSounds kind);
 
   enumEnemyStates m_enemyState = enumEnemyStates::IDLE;
   int bulletFired = 0;

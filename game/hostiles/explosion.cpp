@@ -1,12 +1,21 @@
 #include "game/hostiles/explosion.h"
 
 #include "engine/core/type_registry.h"
+#include "engine/audio/audio_source.h"
+#include "engine/core/scene_object.h"
 #include "engine/core/world.h"
+#include "game/audio/sounds_manager.h"
 
 REDOUBT_COMPONENT(Explosion) {}
 
 void PlayExplosionAndExpire(engine::Component& effect, float lifetime) {
-  // The shared explosion source moves here and restarts once the sound component is in place.
+  SoundsManager* s = SoundsManager::Instance();
+  if (engine::AudioSource* source = s ? s->m_SoundSourceExplosion.get() : nullptr) {
+    // One source for every explosion: the newest one is heard, from where it is.
+    source->object().setPosition(effect.object().position());
+    source->stop();
+    source->play();
+  }
   effect.world().destroy(&effect.object(), lifetime);
 }
 

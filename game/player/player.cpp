@@ -3,12 +3,14 @@
 #include "engine/core/scene_object.h"
 #include "engine/core/type_registry.h"
 #include "engine/ui/slider.h"
+#include "game/audio/sounds_manager.h"
 #include "game/core/game_manager.h"
 #include "game/menus/menu_manager.h"
 #include "game/player/ui_manager.h"
 
 REDOUBT_COMPONENT(Player) {
   t.field("PlayerHealth", &Player::PlayerHealth);
+  t.field("m_SoundTypePlayerHit", &Player::m_SoundTypePlayerHit);
   t.method("ApplyDamage", &Player::ApplyDamage);
   t.method("ActivateHealthKitBtn", &Player::ActivateHealthKitBtn);
 }
@@ -16,7 +18,9 @@ REDOUBT_COMPONENT(Player) {
 void Player::ApplyDamage(float m_DamageAmount) {
   // Every hit schedules its own call; earlier ones are not cancelled.
   invoke("ActivateHealthKitBtn", 10.0f);
-  // The hit sound plays here once the sound component is in place.
+  if (SoundsManager* s = SoundsManager::Instance()) {
+    s->PlaySound(m_SoundTypePlayerHit, s->m_SoundSourcePlayer, s->m_PlayerSounds);
+  }
   PlayerHealth -= m_DamageAmount;
   if (UIManager* ui = UIManager::Instance()) {
     if (engine::SceneObject* indicator = ui->m_PlayerBulletHitInd.get()) indicator->setActive(true);

@@ -3,10 +3,12 @@
 // hit-direction indicator, updates the health bar and lets the health-kit button light up again
 // ten seconds later. At zero the level is lost.
 #include "engine/core/component.h"
+#include "game/audio/enum_sounds.h"
 
 class Player : public engine::Component {
  public:
   float PlayerHealth = 100.0f;
+  EnumSounds m_SoundTypePlayerHit = EnumSounds::PLAYER_HIT;
 
   void ApplyDamage(float m_DamageAmount);
   // Run by name, ten seconds after each hit.

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/scene_object.h"
+#include "engine/audio/audio_source.h"
+#include "game/audio/sounds_manager.h"
 #include "game/core/game_manager.h"
 #include "game/hostiles/destroy_after_time.h"
 #include "game/player/player.h"
@@ -81,6 +83,20 @@ TEST_F(HostileFireTest, EffectsRemoveThemselvesAfterTheirTimes) {
   EXPECT_TRUE(t.alive());
   seconds(0.1f);
   EXPECT_FALSE(t.alive());
+}
+
+TEST_F(HostileFireTest, TwoExplosionsInQuickSuccessionAreHeardOnceFromTheSecond) {
+  fire("templates/hostiles/explosion.json", {10, 0, 40});
+  frame();
+  seconds(0.1f);
+  engine::AudioSource* source = SoundsManager::Instance()->m_SoundSourceExplosion.get();
+  ASSERT_NE(source, nullptr);
+  ASSERT_TRUE(source->isPlaying());
+  fire("templates/hostiles/tank_explosion.json", {-20, 0, 50});
+  frame();
+  EXPECT_TRUE(source->isPlaying());
+  EXPECT_LT(source->time(), 0.05f) << "restarted from its beginning";
+  EXPECT_EQ(source->object().position(), engine::Vec3(-20, 0, 50));
 }
 
 }  // namespace
