@@ -8,6 +8,7 @@
 #include "engine/app/services.h"
 #include "engine/content/content_library.h"
 #include "engine/core/world.h"
+#include "engine/physics/physics_world.h"
 #include "engine/store/key_value_store.h"
 #include "game/core/environment_manager.h"
 #include "game/core/script_global.h"
@@ -22,6 +23,7 @@ void BM_BattleFrame100Soldiers(benchmark::State& state) {
   ScriptGlobal::ResetToStartValues();
   auto store = engine::KeyValueStore::openInMemory();
   engine::World world;
+  engine::PhysicsWorld physics(world);
   engine::ContentLibrary content(world, REDOUBT_CONTENT_DIR);
   engine::services() = engine::Services{store.get(), &content, nullptr};
   if (!content.loadProject()) {

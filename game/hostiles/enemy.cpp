@@ -9,6 +9,8 @@
 #include "engine/core/type_registry.h"
 #include "engine/core/world.h"
 #include "engine/math/rotation.h"
+#include "engine/physics/capsule_collider.h"
+#include "engine/physics/physics_world.h"
 #include "engine/ui/text.h"
 #include "game/audio/sounds_manager.h"
 #include "game/core/environment_manager.h"
@@ -282,10 +284,15 @@ void Enemy::ShowMuzzle(bool shown) {
 }
 
 bool Enemy::RayHits(const engine::Vec3& origin, const engine::Vec3& direction, float length) const {
-  return false;
+  // A ray that starts inside the soldier's own capsule does not hit it.
+  engine::PhysicsWorld* physics = engine::PhysicsWorld::of(world());
+  return physics && physics->raycast(origin, direction, length);
 }
 
-void Enemy::SwitchOffCollider() {}
+void Enemy::SwitchOffCollider() {
+  // Shots pass through the corpse.
+  if (engine::CapsuleCollider* capsule = getComponent<engine::CapsuleCollider>()) capsule->setEnabled(false);
+}
 
 void Enemy::PlaySound(EnumSounds kind) {
   // Every soldier shares the one soldier source: a new shot cuts the previous one.

@@ -4,6 +4,7 @@
 
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
+#include "engine/physics/physics_world.h"
 #include "game/core/game_manager.h"
 #include "game/player/player.h"
 
@@ -32,7 +33,15 @@ void HostileProjectile::update() {
   float dt = engine::deltaTime();
   SCalTmpFAc += 5.0f;
   engine::SceneObject& self = object();
+  engine::Vec3 from = self.position();
   self.translate(engine::kForward * (m_Speed * dt), /*selfSpace=*/true);
+  // The head's path this frame stands for the streak's contacts: a collider that grew with
+  // the streak would be rebuilt every physics step and reach back into the shooter.
+  engine::PhysicsWorld* physics = engine::PhysicsWorld::of(world());
+  if (physics && physics->linecast(from, self.position())) {
+    world().destroy(&self);
+    return;
+  }
   engine::Vec3 s = self.localScale();
   float side = dt * m_LengthFactor / SCalTmpFAc;
   self.setLocalScale(engine::Vec3(s.x + side, s.y + side, s.z + dt * m_LengthFactor));

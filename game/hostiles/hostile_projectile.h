@@ -1,7 +1,9 @@
 #pragma once
 // What the hostile bullet and the tank shell share. Hostile fire costs the player 0.1 health
 // the moment it is launched, whatever it later hits; the flying projectile is a streak that
-// grows as it flies and is removed on its first contact or five seconds after launch.
+// grows as it flies and is removed on its first contact or five seconds after launch. Contact
+// is the head meeting a collider (outside the "Ignore Raycast" layer) along its flight, or a
+// collider of its own touching something.
 #include "engine/core/component.h"
 #include "engine/core/type_registry.h"
 

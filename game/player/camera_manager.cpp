@@ -8,6 +8,8 @@
 #include "engine/input/input.h"
 #include "engine/input/rect_widget.h"
 #include "engine/math/rotation.h"
+#include "engine/physics/physics_world.h"
+#include "engine/physics/rigidbody.h"
 #include "game/menus/menu_manager.h"
 #include "game/player/ui_manager.h"
 
@@ -263,6 +265,15 @@ void CameraManager::JumpAnim(float speed) {
   m_PlayerState = m_PrevPlayerState;
 }
 
-void CameraManager::PushBody(float force) {}
+void CameraManager::PushBody(float force) {
+  // A continuous force for the next physics step only, not an impulse.
+  if (engine::Rigidbody* body = Body()->getComponent<engine::Rigidbody>()) {
+    body->addForce(engine::Vec3(0.0f, force, 0.0f), engine::ForceMode::Force);
+  }
+}
 
-bool CameraManager::OnGround() const { return false; }
+bool CameraManager::OnGround() const {
+  engine::SceneObject* point = m_GroundPlayerPoint.get();
+  engine::PhysicsWorld* physics = engine::PhysicsWorld::of(world());
+  return point && physics && physics->raycast(point->position(), engine::Vec3(0.0f, -1.0f, 0.0f), 0.1f);
+}

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/scene_object.h"
+#include "engine/physics/box_collider.h"
 #include "engine/audio/audio_source.h"
 #include "game/audio/sounds_manager.h"
 #include "game/core/game_manager.h"
@@ -43,7 +44,8 @@ TEST_F(HostileFireTest, EachProjectileCostsATenthAtLaunchWhateverItHits) {
 }
 
 TEST_F(HostileFireTest, TheStreakGrowsAsItFliesAndGoesAfterFiveSeconds) {
-  engine::ObjectRef b = fire("templates/hostiles/bullet_enemy.json", {0, 1.6f, 30});
+  // Far enough not to reach the player in its 5 s.
+  engine::ObjectRef b = fire("templates/hostiles/bullet_enemy.json", {0, 1.6f, 60});
   frame();  // aims itself (straight at the high aim point, along -z) and flies one frame
   engine::Vec3 start = b->position();
   float z0 = b->localScale().z;
@@ -59,6 +61,23 @@ TEST_F(HostileFireTest, TheStreakGrowsAsItFliesAndGoesAfterFiveSeconds) {
   EXPECT_TRUE(b.alive());
   seconds(0.2f);
   EXPECT_FALSE(b.alive());
+}
+
+TEST_F(HostileFireTest, AProjectileMeetingCoverGoesAtOnceButStillCostsItsTenth) {
+  engine::SceneObject* wall = world.createObject("Cover");
+  wall->setPosition({0, 1.5f, 29.9f});
+  wall->setLocalScale({4, 4, 0.1f});
+  wall->addComponent<engine::BoxCollider>();
+  engine::ObjectRef blocked = fire("templates/hostiles/bullet_enemy.json", {0, 1.5f, 30});
+  engine::ObjectRef open = fire("templates/hostiles/tank_shell.json", {20, 1.5f, 30});
+  frame();
+  frame();
+  EXPECT_FALSE(blocked.alive());
+  EXPECT_TRUE(open.alive());
+  EXPECT_NEAR(player->PlayerHealth, 99.8f, 1e-4f);
+  // The shell flies on until it meets the player's body.
+  seconds(4.5f);
+  EXPECT_FALSE(open.alive());
 }
 
 TEST_F(HostileFireTest, EffectsRemoveThemselvesAfterTheirTimes) {

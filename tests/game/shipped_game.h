@@ -1,6 +1,6 @@
 #pragma once
 // A fixture on the shipped content: the menu scene with its persistent root (rig, HUD, level
-// controller), an in-memory save store and the input, with frames of 1/60 s.
+// controller), its physics, an in-memory save store and the input, with frames of 1/60 s.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -9,6 +9,7 @@
 #include "engine/content/content_library.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
+#include "engine/physics/physics_world.h"
 #include "engine/store/key_value_store.h"
 #include "game/core/script_global.h"
 #include "game/menus/menu_manager.h"
@@ -49,6 +50,7 @@ class ShippedGame : public ::testing::Test {
   static constexpr float kFrame = 1.0f / 60.0f;
   engine::Input input;
   engine::World world;
+  engine::PhysicsWorld physics{world};
   std::unique_ptr<engine::KeyValueStore> store;
   std::unique_ptr<engine::ContentLibrary> content;
 };

@@ -105,7 +105,10 @@ def environment(index, name, spread, depth):
         "children": [
             # The scenery of the battlefield: inactive as authored; the chosen one is shown.
             {"name": "Scenery", "active": False, "children": [
-                {"name": "Ground", "tag": "Dirt", "position": [0, -0.5, depth / 2], "scale": [spread * 4, 1, depth * 1.6]},
+                # Its top lies 2 cm below the waypoints, so that rays along the soldiers' feet
+                # do not graze it.
+                {"name": "Ground", "tag": "Dirt", "position": [0, -0.52, depth / 2], "scale": [spread * 4, 1, depth * 1.6],
+                 "components": [{"type": "BoxCollider"}]},
             ]},
             {"name": "Paths", "children": [{"name": k, "children": v} for k, v in paths.items()]},
         ],

@@ -89,6 +89,9 @@ def soldier(kind):
              "m_GunBullets": "templates/hostiles/bullet_enemy.json",
              "m_BulletPosition": f"Soldier{kind}/Model/Gun/FirePoint",
              "muzzle": f"Soldier{kind}/Model/Gun/FirePoint/Muzzle"},
+            # Feet at the origin; the bottom sits 5 cm up so that the detour ray along the
+            # ground starts outside it.
+            {"type": "CapsuleCollider", "center": [0, 0.95, 0], "radius": 0.3, "height": 1.8},
             {"type": "Animator", "parameters": ["AnimState"],
              "states": [{"parameter": "AnimState", "value": v, "clip": c} for v, c in
                         enumerate(["idle", "walk", "run", "shoot", "death", "reload"])],
