@@ -6,6 +6,7 @@
 
 #include "engine/anim/animator.h"
 #include "engine/core/scene_object.h"
+#include "engine/physics/box_collider.h"
 #include "engine/ui/text.h"
 #include "game/core/environment_manager.h"
 #include "game/core/level_data.h"
@@ -186,6 +187,30 @@ TEST_F(SoldierTest, KilledDuringTheReloadPauseItMovesOnceThenStaysDead) {
   EXPECT_EQ(seen, (std::vector<S>{S::SHIFTWAYPOINT, S::MOVING, S::DIED}));
   EXPECT_EQ(spawner->m_EnemiesKilled, 1);
   EXPECT_EQ(e->State(), S::DIED);
+}
+
+TEST_F(SoldierTest, ABlockedSoldierStepsAsideToItsDetourPointAndGoesOn) {
+  paths.reserve(4);
+  const Path& path = makePath({{0, 0, 20}, {0, 0, 40}}, {0, 1});
+  engine::SceneObject* wall = world.createObject("Wall");
+  wall->setPosition({0, 1.5f, 27});
+  wall->setLocalScale({2, 3, 0.5f});
+  wall->addComponent<engine::BoxCollider>();
+  Enemy* e = spawn(path);
+  bool detoured = false;
+  float widest = 0.0f;
+  for (int f = 0; f < 60 * 8 && !(e->m_currentWAypointIndex == 1 && e->State() == S::SHOOTING); ++f) {
+    frame();
+    engine::Vec3 p = e->object().position();
+    if (e->State() == S::AVOID_COL) detoured = true;
+    widest = std::max(widest, p.x);
+    if (std::abs(p.x) < 1.3f) EXPECT_FALSE(p.z > 26.4f && p.z < 27.6f) << "never through the wall";
+  }
+  EXPECT_TRUE(detoured);
+  EXPECT_GT(widest, 1.3f) << "stepped to the right of its facing";
+  EXPECT_EQ(e->m_currentWAypointIndex, 1);
+  EXPECT_EQ(e->State(), S::SHOOTING);
+  EXPECT_LT(glm::distance(e->object().position(), engine::Vec3(0, 0, 40)), 0.5f);
 }
 
 TEST_F(SoldierTest, TheDropFlagSendsTheNextSoldierToPathFourAndClearsIt) {
