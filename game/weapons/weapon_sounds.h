@@ -1,0 +1,6 @@
+#pragma once
+// The guns' sounds: shots on the weapon source, reload, raising and switching on the
+// weapon-handling source, all from the weapon sound list of the sound component.
+enum class GunSoundSource { Weapon, WeaponHandling };
+
+void PlayGunSound(int kind, GunSoundSource source);
