@@ -180,6 +180,7 @@ class World {
   SceneObject* copyTree(const SceneObject* src, SceneObject* parent, std::vector<SceneObject*>& copies,
                         bool asTemplate = false);
   void remapCopies(const SceneObject* group, const std::vector<SceneObject*>& copies);
+  SceneObject* instantiateAt(const TemplateRef& t, SceneObject* parent, const Vec3* position, const Quat* rotation);
   void refreshActive(SceneObject* o, bool parentActive);
   void componentActivated(Component* c);
   void componentDeactivated(Component* c);

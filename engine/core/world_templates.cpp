@@ -100,25 +100,23 @@ void World::copyGroup(const std::vector<SceneObject*>& roots, int sceneIndex, st
 }
 
 SceneObject* World::instantiate(const TemplateRef& t, const Vec3& position, const Quat& rotation, SceneObject* parent) {
-  SceneObject* src = t.get();
-  if (!src) return nullptr;
-  thread_local std::vector<SceneObject*> copies;
-  copies.clear();
-  SceneObject* o = copyTree(src, parent, copies);
-  remapCopies(src->templateRoot_, copies);
-  o->setPositionAndRotation(position, rotation);
-  registerTree(o, parent ? parent->sceneIndex_ : activeScene_.buildIndex);
-  runCreationCallbacks(o);
-  return o;
+  return instantiateAt(t, parent, &position, &rotation);
 }
 
 SceneObject* World::instantiate(const TemplateRef& t, SceneObject* parent) {
+  return instantiateAt(t, parent, nullptr, nullptr);
+}
+
+// The pose is placed before the copy is registered, so creation callbacks see it.
+SceneObject* World::instantiateAt(const TemplateRef& t, SceneObject* parent, const Vec3* position,
+                                  const Quat* rotation) {
   SceneObject* src = t.get();
   if (!src) return nullptr;
   thread_local std::vector<SceneObject*> copies;
   copies.clear();
   SceneObject* o = copyTree(src, parent, copies);
   remapCopies(src->templateRoot_, copies);
+  if (position && rotation) o->setPositionAndRotation(*position, *rotation);
   registerTree(o, parent ? parent->sceneIndex_ : activeScene_.buildIndex);
   runCreationCallbacks(o);
   return o;
