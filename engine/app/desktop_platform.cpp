@@ -1,10 +1,14 @@
-// The desktop platform: an SDL window with an OpenGL 3.3 core context. Until the renderer is in
-// place it clears the window to the sky colour; events end the loop when the window closes.
+// The desktop platform: an SDL window with an OpenGL 3.3 core context and the sound device.
+// Until the renderer is in place it clears the window to the sky colour; events end the loop
+// when the window closes.
 #include <SDL.h>
 
 #include <chrono>
+#include <memory>
 
 #include "engine/app/application.h"
+#include "engine/audio/audio_device.h"
+#include "engine/audio/audio_mixer.h"
 #include "engine/core/log.h"
 #include "engine/input/input.h"
 #include "engine/input/sdl_input_source.h"
@@ -19,6 +23,7 @@ namespace {
 class DesktopPlatform final : public Platform {
  public:
   ~DesktopPlatform() override {
+    audio_.reset();
     if (context_) SDL_GL_DeleteContext(context_);
     if (window_) SDL_DestroyWindow(window_);
     SDL_Quit();
@@ -51,6 +56,9 @@ class DesktopPlatform final : public Platform {
     SDL_GL_SetSwapInterval(1);
     if (Input* input = Input::current()) source_ = std::make_unique<SdlInputSource>(*input);
     updateScreenSize();
+    // The game runs without sound when no device opens, not even the dummy one.
+    audio_ = std::make_unique<AudioDevice>(AudioMixer::main());
+    audio_->open();
     last_ = std::chrono::steady_clock::now();
     return true;
   }
@@ -93,6 +101,7 @@ class DesktopPlatform final : public Platform {
   std::unique_ptr<SdlInputSource> source_;
   SDL_Window* window_ = nullptr;
   SDL_GLContext context_ = nullptr;
+  std::unique_ptr<AudioDevice> audio_;
   std::chrono::steady_clock::time_point last_;
 };
 

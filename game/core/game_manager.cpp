@@ -4,6 +4,7 @@
 #include "engine/core/scene_object.h"
 #include "engine/core/type_registry.h"
 #include "engine/core/world.h"
+#include "game/audio/sounds_manager.h"
 #include "game/core/environment_manager.h"
 #include "game/core/instance_registration.h"
 #include "game/core/player_prefs_manager.h"
@@ -129,6 +130,8 @@ void GameManager::update() {
       return;
     }
     startcounting += growthRate;
-    // The coin sound plays here once the sound component is in place.
+    if (SoundsManager* sounds = SoundsManager::Instance()) {
+      sounds->PlaySound(m_CoinsAdding, sounds->m_SoundSourceMenu, sounds->m_MenuSounds);
+    }
   }
 }

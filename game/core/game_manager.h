@@ -7,6 +7,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
+#include "game/audio/enum_sounds.h"
 
 
 class GameManager : public engine::Component {
@@ -18,7 +19,7 @@ class GameManager : public engine::Component {
   float m_PlayerHitEffectShowTimer = 2.0f;
   int startcounting = 0;
   int growthRate = 1;
-  int m_CoinsAdding = 31;  // the coin sound kind
+  EnumSounds m_CoinsAdding = EnumSounds::CoinsAdding;
 
   void onCreate() override;
   void start() override;

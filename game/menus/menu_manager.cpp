@@ -5,6 +5,7 @@
 #include "engine/core/scene_object.h"
 #include "engine/core/type_registry.h"
 #include "engine/core/world.h"
+#include "game/audio/sounds_manager.h"
 #include "game/core/game_manager.h"
 #include "game/core/instance_registration.h"
 #include "game/core/player_prefs_manager.h"
@@ -16,6 +17,8 @@ engine::Ref<MenuManager> MenuManager::instance;
 REDOUBT_COMPONENT(MenuManager) {
   t.field("packageName", &MenuManager::packageName);
   t.field("m_SelectedMenu", &MenuManager::m_SelectedMenu);
+  t.field("m_SoundBtnClick", &MenuManager::m_SoundBtnClick);
+  t.field("m_SoundAchievement", &MenuManager::m_SoundAchievement);
   t.field("m_PnlMainMenu", &MenuManager::m_PnlMainMenu);
   t.field("m_PnlGunSelection", &MenuManager::m_PnlGunSelection);
   t.field("m_PnlEnvironmentSelection", &MenuManager::m_PnlEnvironmentSelection);
@@ -103,7 +106,21 @@ void MenuManager::MoveBackButtonUnder(const engine::ObjectRef& panel) {
   if (back && p) back->setParent(p, /*keepWorldPose=*/true);
 }
 
+void MenuManager::PlayClickSound() {
+  if (SoundsManager* s = SoundsManager::Instance()) s->PlaySound(m_SoundBtnClick, s->m_SoundSourceMenu, s->m_MenuSounds);
+}
+
+void MenuManager::PlayAchievementSound() {
+  if (SoundsManager* s = SoundsManager::Instance()) {
+    s->PlaySound(m_SoundAchievement, s->m_SoundSourceMenu, s->m_MenuSounds);
+  }
+}
+
 void MenuManager::SelectMenu(EnumMenus selectMenu) {
+  // Every selection asks for the menu tune (it goes on if already playing); the gameplay panel
+  // then switches to the battle tune.
+  SoundsManager* sounds = SoundsManager::Instance();
+  if (sounds) sounds->PlayMusic(EnumMusic::MENU);
   m_SelectedMenu = selectMenu;
   HideAllPanels();
   switch (selectMenu) {
@@ -139,6 +156,7 @@ void MenuManager::SelectMenu(EnumMenus selectMenu) {
       Show(m_PnlGameOver);
       break;
     case EnumMenus::GamePlay:
+      if (sounds) sounds->PlayMusic(EnumMusic::GAMEPLAY);
       if (engine::Text* caption = m_txtLevelNo.get()) {
         caption->setText("Level # " + std::to_string(ScriptGlobal::g_SelectedLevel + 1));
       }

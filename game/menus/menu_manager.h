@@ -12,6 +12,7 @@
 #include "engine/core/handle.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "game/audio/enum_sounds.h"
 #include "game/menus/enum_menus.h"
 
 class MenuManager : public engine::Component {
@@ -20,6 +21,8 @@ class MenuManager : public engine::Component {
 
   std::string packageName;
   EnumMenus m_SelectedMenu = EnumMenus::None;
+  EnumSounds m_SoundBtnClick = EnumSounds::BTN_CLICK;
+  EnumSounds m_SoundAchievement = EnumSounds::Achievement;
 
   engine::ObjectRef m_PnlMainMenu, m_PnlGunSelection, m_PnlEnvironmentSelection, m_PnlSettings, m_PnlPause,
       m_PnlGameComplete, m_PnlGameOver, m_PnlQuit, m_PnlLoading, m_PnlGamePlay, m_PnlDailyRewards, m_PnlPopUp,
@@ -39,6 +42,9 @@ class MenuManager : public engine::Component {
   void start() override;
 
   void SelectMenu(EnumMenus selectMenu);
+  // The menu click and achievement sounds on the sound component's menu source.
+  void PlayClickSound();
+  void PlayAchievementSound();
   void LevelFailed() { SelectMenu(EnumMenus::GameOver); }
   // Saves the cash, then shows "$" and the balance on every cash label.
   void UpdateUserCashText();

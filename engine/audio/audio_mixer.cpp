@@ -1,0 +1,105 @@
+#include "engine/audio/audio_mixer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/audio/audio_source.h"
+
+namespace engine {
+
+AudioMixer::AudioMixer() { sources_.reserve(64); }
+
+AudioMixer& AudioMixer::main() {
+  static AudioMixer mixer;
+  return mixer;
+}
+
+int AudioMixer::sourceCount() const {
+  std::lock_guard lock(mutex_);
+  return static_cast<int>(sources_.size());
+}
+
+// Called with the lock held.
+void AudioMixer::attach(AudioSource& source) {
+  if (source.mixerIndex_ >= 0) return;
+  source.mixerIndex_ = static_cast<int32_t>(sources_.size());
+  sources_.push_back(&source);
+}
+
+// Called with the lock held.
+void AudioMixer::detach(AudioSource& source) {
+  int32_t i = source.mixerIndex_;
+  if (i < 0) return;
+  AudioSource* last = sources_.back();
+  sources_[i] = last;
+  last->mixerIndex_ = i;
+  sources_.pop_back();
+  source.mixerIndex_ = -1;
+}
+
+void AudioMixer::mix(float* out, int frames) {
+  if (frames <= 0) return;
+  const int count = frames * kChannels;
+  std::fill(out, out + count, 0.0f);
+  {
+    std::lock_guard lock(mutex_);
+    for (AudioSource* s : sources_) mixSource(*s, out, frames);
+  }
+  for (int i = 0; i < count; ++i) out[i] = std::clamp(out[i], -1.0f, 1.0f);
+  framesMixed_.fetch_add(static_cast<uint64_t>(frames), std::memory_order_relaxed);
+}
+
+// Adds one source into `out`, reading the clip at `pitch` clip frames per output frame with
+// linear interpolation. Mono clips feed both channels at full level.
+void AudioMixer::mixSource(AudioSource& s, float* out, int frames) {
+  if (!s.playing_) return;
+  const AudioClip* clip = s.clip_.get();
+  const int n = clip ? clip->frames() : 0;
+  if (n == 0) {
+    s.playing_ = false;
+    s.position_ = 0.0;
+    return;
+  }
+  const float* data = clip->samples();
+  const bool stereo = clip->channels() == 2;
+  const bool loop = s.loop_;
+  const float volume = std::clamp(s.volume_, 0.0f, 1.0f);
+  const double step = std::max(0.0f, s.pitch_);
+  double pos = s.position_;
+  if (pos < 0.0) pos = 0.0;
+  if (pos >= n) {
+    if (!loop) {
+      s.playing_ = false;
+      s.position_ = 0.0;
+      return;
+    }
+    pos = std::fmod(pos, static_cast<double>(n));
+  }
+  for (int i = 0; i < frames; ++i) {
+    const int i0 = static_cast<int>(pos);
+    const float f = static_cast<float>(pos - i0);
+    int i1 = i0 + 1;
+    if (i1 >= n) i1 = loop ? 0 : i0;  // a looping clip blends into its start
+    float l, r;
+    if (stereo) {
+      l = data[2 * i0] + (data[2 * i1] - data[2 * i0]) * f;
+      r = data[2 * i0 + 1] + (data[2 * i1 + 1] - data[2 * i0 + 1]) * f;
+    } else {
+      l = r = data[i0] + (data[i1] - data[i0]) * f;
+    }
+    out[2 * i] += l * volume;
+    out[2 * i + 1] += r * volume;
+    pos += step;
+    if (pos >= n) {
+      if (!loop) {
+        s.playing_ = false;
+        s.position_ = 0.0;
+        return;
+      }
+      pos = std::fmod(pos, static_cast<double>(n));
+    }
+  }
+  s.position_ = pos;
+}
+
+}  // namespace engine

@@ -1,0 +1,357 @@
+// Clips, sources, the mixer and the device, checked on the mixer's output buffer; and the
+// synthesis primitives where a slip would change what is heard.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/audio/audio_clip_library.h"
+#include "engine/audio/audio_device.h"
+#include "engine/audio/audio_mixer.h"
+#include "engine/audio/audio_source.h"
+#include "engine/audio/synth_buffer.h"
+#include "engine/audio/synth_filter.h"
+#include "engine/audio/synth_oscillator.h"
+#include "engine/content/content_library.h"
+#include "engine/core/world.h"
+
+using namespace engine;
+namespace fs = std::filesystem;
+
+namespace {
+
+AudioClip constantClip(float value, int frames = 4000, const char* name = "constant") {
+  return AudioClip(name, 1, std::vector<float>(frames, value));
+}
+
+// 0, step, 2·step, ...: the value tells the play position.
+AudioClip rampClip(int frames, float step = 0.01f) {
+  std::vector<float> s(frames);
+  for (int i = 0; i < frames; ++i) s[i] = i * step;
+  return AudioClip("ramp", 1, std::move(s));
+}
+
+class AudioTest : public ::testing::Test {
+ protected:
+  AudioSource* makeSource(const AudioClip* clip, bool loop = false) {
+    SceneObject* o = world.createObject("source");
+    auto* s = o->addComponent<AudioSource>();
+    s->setPlayOnAwake(false);
+    s->setClip(clip);
+    s->setLoop(loop);
+    return s;
+  }
+  // Mixes `frames` output frames; the interleaved stereo result.
+  std::vector<float> mix(int frames) {
+    std::vector<float> out(frames * AudioMixer::kChannels, 99.0f);
+    AudioMixer::main().mix(out.data(), frames);
+    return out;
+  }
+  static std::vector<float> left(const std::vector<float>& stereo) {
+    std::vector<float> l;
+    for (size_t i = 0; i < stereo.size(); i += 2) l.push_back(stereo[i]);
+    return l;
+  }
+
+  World world;
+};
+
+TEST_F(AudioTest, ASecondSoundOnOneSourceCutsTheFirstWhileTwoSourcesAdd) {
+  const AudioClip first = constantClip(0.1f);
+  const AudioClip second = rampClip(100);
+  struct Case {
+    const char* name;
+    bool sameSource;
+    float offset;  // what the first sound still adds under the second
+  };
+  for (const Case& c : {Case{"one source", true, 0.0f}, Case{"two sources", false, 0.1f}}) {
+    SCOPED_TRACE(c.name);
+    AudioSource* a = makeSource(&first);
+    a->play();
+    EXPECT_FLOAT_EQ(mix(50)[0], 0.1f);
+    AudioSource* b = c.sameSource ? a : makeSource(nullptr);
+    b->setClip(&second);
+    b->play();
+    const std::vector<float> out = left(mix(4));
+    for (int i = 0; i < 4; ++i) EXPECT_NEAR(out[i], c.offset + 0.01f * i, 1e-6f) << "frame " << i;
+    // A replay restarts from the start.
+    mix(20);
+    b->play();
+    EXPECT_NEAR(mix(1)[0], c.offset, 1e-6f);
+    world.destroy(&a->object());
+    if (!c.sameSource) world.destroy(&b->object());
+    world.step(0.01f);
+  }
+}
+
+TEST_F(AudioTest, PitchReadsWithLinearInterpolationAndTheClipEndsOrLoops) {
+  const AudioClip clip = rampClip(10);  // 0 .. 0.09
+  struct Case {
+    float pitch;
+    bool loop;
+    int skip;                     // frames mixed first
+    std::vector<float> expected;  // the next frames
+    bool playingAfter;
+  };
+  const Case cases[] = {
+      {1.0f, false, 8, {0.08f, 0.09f, 0.0f, 0.0f}, false},
+      {1.0f, true, 8, {0.08f, 0.09f, 0.0f, 0.01f}, true},
+      {0.5f, false, 0, {0.0f, 0.005f, 0.01f, 0.015f}, true},
+      {2.0f, false, 0, {0.0f, 0.02f, 0.04f, 0.06f, 0.08f, 0.0f}, false},
+      {0.5f, true, 16, {0.08f, 0.085f, 0.09f, 0.045f, 0.0f}, true},  // blends over the loop point
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "pitch " << c.pitch << (c.loop ? " loop" : ""));
+    AudioSource* s = makeSource(&clip, c.loop);
+    s->setPitch(c.pitch);
+    s->play();
+    mix(c.skip);
+    const std::vector<float> out = mix(static_cast<int>(c.expected.size()));
+    for (size_t i = 0; i < c.expected.size(); ++i) {
+      EXPECT_NEAR(out[2 * i], c.expected[i], 1e-6f) << "frame " << i;
+      EXPECT_FLOAT_EQ(out[2 * i + 1], out[2 * i]) << "mono feeds both channels";
+    }
+    EXPECT_EQ(s->isPlaying(), c.playingAfter);
+    if (!c.playingAfter) {
+      EXPECT_FLOAT_EQ(s->time(), 0.0f);
+    }
+    world.destroy(&s->object());
+    world.step(0.01f);
+  }
+}
+
+TEST_F(AudioTest, VolumeAppliesToWhatIsPlayingAndTheSumIsClamped) {
+  const AudioClip half = constantClip(0.5f);
+  AudioSource* s = makeSource(&half, true);
+  s->play();
+  EXPECT_FLOAT_EQ(mix(100)[0], 0.5f);
+  s->setVolume(0.5f);
+  const std::vector<float> out = mix(100);
+  EXPECT_FLOAT_EQ(out[0], 0.25f);
+  EXPECT_FLOAT_EQ(out[1], 0.25f);
+  EXPECT_NEAR(s->time(), 200.0f / kMixRate, 1e-7f) << "a volume change does not restart";
+
+  const AudioClip stereo("stereo", 2, {0.2f, -0.4f, 0.2f, -0.4f});
+  s->setVolume(1.0f);
+  s->setClip(&stereo);
+  s->play();
+  std::vector<float> st = mix(1);
+  EXPECT_FLOAT_EQ(st[0], 0.2f);
+  EXPECT_FLOAT_EQ(st[1], -0.4f);
+
+  s->stop();
+  const AudioClip loud = constantClip(0.8f), low = constantClip(-0.8f);
+  AudioSource* pair[2] = {makeSource(&loud), makeSource(&loud)};
+  for (AudioSource* p : pair) p->play();
+  EXPECT_FLOAT_EQ(mix(1)[0], 1.0f);
+  for (AudioSource* p : pair) {
+    p->setClip(&low);
+    p->play();
+  }
+  EXPECT_FLOAT_EQ(mix(1)[0], -1.0f);
+}
+
+TEST_F(AudioTest, OnlyActiveEnabledSourcesSoundAndTemplateCopiesCarryTheSettings) {
+  const AudioClip tone = constantClip(0.3f);
+  AudioSource* s = makeSource(&tone, true);
+  s->play();
+  s->object().setActive(false);
+  EXPECT_FALSE(s->isPlaying());
+  EXPECT_FLOAT_EQ(mix(10)[0], 0.0f);
+  s->play();  // ignored while inactive
+  EXPECT_FLOAT_EQ(mix(10)[0], 0.0f);
+  s->object().setActive(true);
+  EXPECT_FLOAT_EQ(mix(10)[0], 0.0f) << "playOnAwake is off";
+  s->play();
+  EXPECT_FLOAT_EQ(mix(10)[0], 0.3f);
+  world.destroy(&s->object());
+  world.step(0.01f);  // removal callbacks run at the end of the frame
+  EXPECT_EQ(AudioMixer::main().sourceCount(), 0);
+  EXPECT_FLOAT_EQ(mix(10)[0], 0.0f);
+
+  SceneObject* prototype = world.createTemplateObject("beeper");
+  auto* p = static_cast<AudioSource*>(world.addTemplateComponent(*prototype, *TypeRegistry::typeOf<AudioSource>()));
+  p->setClip(&tone);
+  p->setVolume(0.5f);
+  p->setLoop(true);
+  world.sealTemplate({prototype});
+  EXPECT_EQ(AudioMixer::main().sourceCount(), 0) << "a template never plays";
+  SceneObject* copy = world.instantiate(TemplateRef(prototype), Vec3(0.0f), identityQuat());
+  ASSERT_NE(copy, nullptr);
+  EXPECT_TRUE(copy->getComponent<AudioSource>()->isPlaying()) << "playOnAwake is on by default";
+  EXPECT_FLOAT_EQ(mix(10)[0], 0.15f);
+}
+
+TEST(AudioClipLibrary, BuildsARecipeOnceAndKeepsItsClips) {
+  AudioClipLibrary library;
+  int builds = 0;
+  library.addRecipe("beep", [&builds](std::string_view name) {
+    ++builds;
+    return AudioClip("whatever", 1, {0.5f, 0.25f});
+  });
+  EXPECT_TRUE(library.contains("beep"));
+  EXPECT_EQ(builds, 0) << "nothing is built before use";
+  const AudioClip* beep = library.find("beep");
+  ASSERT_NE(beep, nullptr);
+  EXPECT_EQ(beep->name(), "beep");
+  EXPECT_EQ(beep->frames(), 2);
+  EXPECT_EQ(library.find("beep"), beep);
+  EXPECT_EQ(builds, 1);
+  // A clip in use is never replaced: sources may be playing it.
+  EXPECT_EQ(library.add(AudioClip("beep", 1, {1.0f})), beep);
+  library.addRecipe("beep", [](std::string_view) { return AudioClip("beep", 1, {1.0f}); });
+  EXPECT_EQ(library.find("beep"), beep);
+  EXPECT_EQ(library.find("nope"), nullptr);
+}
+
+// Scenes written to a temp content folder and loaded into their own world.
+class AudioContentTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = fs::temp_directory_path() / ("redoubt-audio-" + std::to_string(::getpid()));
+    fs::create_directories(dir / "scenes");
+    std::ofstream(dir / "project.json") << R"({ "scenes": [ { "name": "S", "file": "scenes/s.json" } ] })";
+    AudioClipLibrary::shared().addRecipe("test_drone", [](std::string_view n) {
+      return AudioClip(std::string(n), 1, std::vector<float>(1000, 0.4f));
+    });
+  }
+  void TearDown() override { fs::remove_all(dir); }
+  bool load(World& world, ContentLibrary& content, const std::string& scene) {
+    std::ofstream(dir / "scenes/s.json") << scene;
+    content.loadProject();
+    world.setSceneSource(&content);
+    world.loadScene(0);
+    return world.performPendingLoad();
+  }
+  fs::path dir;
+};
+
+TEST_F(AudioContentTest, ContentNamesClipsInTheLibrary) {
+  World world;
+  ContentLibrary content(world, dir);
+  ASSERT_TRUE(load(world, content, R"({ "objects": [ { "name": "Drone", "components": [
+      { "type": "AudioSource", "clip": "test_drone", "volume": 0.5, "pitch": 1, "loop": true, "playOnAwake": true } ] } ] })"));
+  auto* s = world.findObject("Drone")->getComponent<AudioSource>();
+  EXPECT_EQ(s->clip().name(), "test_drone");
+  EXPECT_TRUE(s->isPlaying());
+  std::vector<float> out(2000 * 2);
+  AudioMixer::main().mix(out.data(), 2000);
+  EXPECT_FLOAT_EQ(out[0], 0.2f);
+  EXPECT_FLOAT_EQ(out[2 * 1500], 0.2f) << "loops";
+  EXPECT_EQ(valueToString(s->type().field("clip")->get(*s)), "test_drone");
+}
+
+TEST_F(AudioContentTest, AnUnknownClipNameIsAContentError) {
+  World world;
+  ContentLibrary content(world, dir);
+  EXPECT_FALSE(load(world, content, R"({ "objects": [ { "name": "Drone", "components": [
+      { "type": "AudioSource", "clip": "no_such_clip" } ] } ] })"));
+  ASSERT_FALSE(content.errors().empty());
+  const ContentError& e = content.errors().front();
+  EXPECT_EQ(e.objectPath, "Drone");
+  EXPECT_EQ(e.field, "AudioSource.clip");
+  EXPECT_NE(e.message.find("unknown audio clip \"no_such_clip\""), std::string::npos) << e.describe();
+}
+
+// SDL_AUDIODRIVER names the driver to try first; an unknown one fails like a missing sound card.
+TEST(AudioDevice, OpensAndPullsBuffersThroughTheDummyDriverWhenNoDeviceOpens) {
+  const char* saved = std::getenv("SDL_AUDIODRIVER");
+  const std::string restore = saved ? saved : "";
+  for (const char* driver : {"dummy", "no_such_driver"}) {
+    SCOPED_TRACE(driver);
+    setenv("SDL_AUDIODRIVER", driver, 1);
+    AudioMixer mixer;
+    AudioDevice device(mixer);
+    ASSERT_TRUE(device.open(512));
+    EXPECT_EQ(device.driver(), "dummy");
+    EXPECT_GT(device.bufferFrames(), 0);
+    // The dummy driver pulls in real time: a buffer arrives within a few tens of milliseconds.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (mixer.framesMixed() == 0 && std::chrono::steady_clock::now() < deadline) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_GT(mixer.framesMixed(), 0u);
+    device.close();
+    EXPECT_FALSE(device.isOpen());
+  }
+  if (saved) setenv("SDL_AUDIODRIVER", restore.c_str(), 1);
+  else unsetenv("SDL_AUDIODRIVER");
+}
+
+// --- synthesis -------------------------------------------------------------------------------
+
+TEST(Synth, SineSeriesMatchesTheSineOverTheWholeCycle) {
+  for (int i = 0; i < 1000; ++i) {
+    const float phase = i / 1000.0f;
+    EXPECT_NEAR(sineOfPhase(phase), std::sin(kTwoPi * phase), 1e-5f) << phase;
+  }
+}
+
+// The gain a filter gives a steady sine, measured after it settles.
+template <class Filter>
+float sineGain(Filter&& process, float hz) {
+  Oscillator osc(Waveform::Sine);
+  float peak = 0.0f;
+  for (int i = 0; i < kMixRate / 2; ++i) {
+    const float y = process(osc.next(hz));
+    if (i > kMixRate / 4) peak = std::max(peak, std::fabs(y));
+  }
+  return peak;
+}
+
+TEST(Synth, FiltersPassAndStopTheRightBands) {
+  struct Case {
+    Biquad::Kind kind;
+    float cutoff, probe, minGain, maxGain;
+  };
+  const Case cases[] = {
+      {Biquad::Kind::LowPass, 1000, 100, 0.95f, 1.05f},  {Biquad::Kind::LowPass, 1000, 8000, 0.0f, 0.03f},
+      {Biquad::Kind::HighPass, 1000, 100, 0.0f, 0.03f},  {Biquad::Kind::HighPass, 1000, 8000, 0.95f, 1.05f},
+      {Biquad::Kind::BandPass, 1000, 1000, 0.95f, 1.05f}, {Biquad::Kind::BandPass, 1000, 100, 0.0f, 0.1f},
+      {Biquad::Kind::BandPass, 1000, 8000, 0.0f, 0.1f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << static_cast<int>(c.kind) << " at " << c.probe << " Hz");
+    Biquad f(c.kind, c.cutoff, 2.0f);
+    const float g = sineGain([&](float x) { return f.process(x); }, c.probe);
+    EXPECT_GE(g, c.minGain);
+    EXPECT_LE(g, c.maxGain);
+  }
+  OnePole pole(1000.0f);
+  EXPECT_LT(sineGain([&](float x) { return pole.lowPass(x); }, 10000.0f), 0.15f);
+  OnePole pole2(1000.0f);
+  EXPECT_LT(sineGain([&](float x) { return pole2.highPass(x); }, 50.0f), 0.1f);
+}
+
+TEST(Synth, LoopBuffersCarrySoundsAndEchoesOverTheLoopPoint) {
+  SynthBuffer b(100.0f / kMixRate, 1, /*loop=*/true);
+  ASSERT_EQ(b.frames(), 100);
+  b.addPanned(105, 1.0f);  // a note ringing past the end
+  EXPECT_FLOAT_EQ(b.at(5), 1.0f);
+  // Played round and round, the echoes of every earlier turn add up: y5 = 1 + ½·y55 and
+  // y55 = ½·y5.
+  b.echo(50.0f / kMixRate, 0.5f);
+  EXPECT_NEAR(b.at(5), 4.0f / 3.0f, 2e-3f);
+  EXPECT_NEAR(b.at(55), 2.0f / 3.0f, 2e-3f);
+
+  SynthBuffer once(100.0f / kMixRate);
+  once.addPanned(105, 1.0f);
+  EXPECT_FLOAT_EQ(once.peak(), 0.0f) << "a one-shot drops what falls past its end";
+
+  // A continuous tone rendered past the loop and folded back joins its start without a jump.
+  SynthBuffer drone(0.5f + 0.05f);
+  Oscillator osc(Waveform::Saw);
+  for (int i = 0; i < drone.frames(); ++i) drone.addPanned(i, osc.next(37.0f));
+  drone.closeLoop(0.5f);
+  ASSERT_EQ(drone.frames(), framesIn(0.5f));
+  const float step = 2.0f * 37.0f / kMixRate;  // a saw's rise per sample
+  EXPECT_NEAR(drone.at(0) - drone.at(drone.frames() - 1), step, 0.01f);
+}
+
+}  // namespace
