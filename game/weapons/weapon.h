@@ -13,6 +13,7 @@
 #include "engine/core/handle.h"
 #include "engine/core/template_ref.h"
 #include "engine/math/types.h"
+#include "game/audio/enum_sounds.h"
 #include "game/weapons/up_grading.h"
 
 class Weapon : public engine::Component {
@@ -49,9 +50,9 @@ class Weapon : public engine::Component {
   engine::Ref<engine::Animation> m_anims;
   Target m_Target;
   engine::ObjectRef m_MuzzleFlashObj;
-  int m_FireSoundType = 0;
-  int m_ReloadSoundType = 0;
-  int m_ReadySoundType = 0;
+  EnumSounds m_FireSoundType = EnumSounds::FIRE_PISTOL;
+  EnumSounds m_ReloadSoundType = EnumSounds::RELOAD_PISTOL;
+  EnumSounds m_ReadySoundType = EnumSounds::READY_PISTOL;
   UpGrading Magzine;
   UpGrading FireRate;
   UpGrading Range;

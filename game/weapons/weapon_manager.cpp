@@ -16,10 +16,6 @@ using State = Weapon::EnumWeaponStates;
 
 engine::Ref<WeaponManager> WeaponManager::instance_;
 
-namespace {
-constexpr int kSwitchWeaponSound = 8;  // SWITCH_WEAPON
-}
-
 REDOUBT_COMPONENT(WeaponManager) {
   t.field("m_SelectWeapoNInd", &WeaponManager::m_SelectWeapoNInd);
   t.field("m_Weapons", &WeaponManager::m_Weapons);
@@ -134,7 +130,7 @@ void WeaponManager::OnBtnSwitchWeapon() {
   Weapon* w = m_SelecedWeapon.get();
   if (!w || w->m_State != State::None) return;
   w->SetState(State::Hide);
-  PlayGunSound(kSwitchWeaponSound, GunSoundSource::WeaponHandling);
+  PlayGunSound(EnumSounds::SWITCH_WEAPON, GunSoundSource::WeaponHandling);
 }
 
 void WeaponManager::SetCrossHairSize() {

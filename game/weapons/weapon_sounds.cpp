@@ -1,4 +1,10 @@
 #include "game/weapons/weapon_sounds.h"
 
-// Silent until the sound component exists; the guns already name their sound kinds.
-void PlayGunSound(int, GunSoundSource) {}
+#include "game/audio/sounds_manager.h"
+
+void PlayGunSound(EnumSounds kind, GunSoundSource source) {
+  SoundsManager* s = SoundsManager::Instance();
+  if (!s) return;
+  s->PlaySound(kind, source == GunSoundSource::Weapon ? s->m_SoundSourceWeapon : s->m_SoundSourceWeaponHandling,
+               s->m_WeaponSounds);
+}
