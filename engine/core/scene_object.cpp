@@ -119,6 +119,7 @@ void SceneObject::markPoseDirty() {
   // The whole subtree moves, and each descendant may be mirrored elsewhere (physics, drawing),
   // so every version is bumped even where the cached matrix is already stale.
   ++poseVersion_;
+  ++poseChangeCount_;
   worldDirty_ = true;
   for (SceneObject* c : children_) c->markPoseDirty();
 }
@@ -262,6 +263,7 @@ void SceneObject::reset() {
   localRotation_ = identityQuat();
   localScale_ = Vec3(1.0f);
   ++poseVersion_;
+  ++poseChangeCount_;
   worldDirty_ = true;
 }
 

@@ -110,6 +110,9 @@ class SceneObject {
   // Bumped whenever this object's world pose may have changed; lets systems that mirror the
   // pose (physics, rendering) push it only when it moved.
   uint32_t poseVersion() const { return poseVersion_; }
+  // Counts pose-version bumps of all objects; a mirroring system can skip looking for moved
+  // objects while the count stands still.
+  static uint64_t poseChangeCount() { return poseChangeCount_; }
 
   // --- components ---------------------------------------------------------------------------
   const std::vector<Component*>& components() const { return components_; }
@@ -157,6 +160,7 @@ class SceneObject {
   Quat localRotation_ = identityQuat();
   Vec3 localScale_{1.0f};
   uint32_t poseVersion_ = 1;
+  static inline uint64_t poseChangeCount_ = 0;
   mutable bool worldDirty_ = true;
   mutable Mat4 localToWorld_{1.0f};
   mutable Quat worldRotation_ = identityQuat();
