@@ -12,6 +12,8 @@
 #include "engine/content/content_library.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
+#include "engine/physics/box_collider.h"
+#include "engine/physics/physics_world.h"
 #include "engine/render/camera.h"
 #include "engine/store/key_value_store.h"
 #include "game/core/player_prefs_manager.h"
@@ -23,12 +25,15 @@
 namespace {
 
 // The menu scene with its persistent root, on the gameplay panel, with a main camera looking
-// down +Z and the equipped gun able to fire on every frame for as long as the run lasts.
+// down +Z at a concrete wall 20 m ahead and the equipped gun able to fire on every frame for as
+// long as the run lasts.
 struct Battle {
   engine::World world;
+  engine::PhysicsWorld physics{world};
   std::unique_ptr<engine::KeyValueStore> store = engine::KeyValueStore::openInMemory();
   engine::ContentLibrary content{world, REDOUBT_CONTENT_DIR};
   Weapon* gun = nullptr;
+  engine::SceneObject* wall = nullptr;
 
   Battle() {
     ScriptGlobal::ResetToStartValues();
@@ -40,6 +45,10 @@ struct Battle {
     engine::SceneObject* cam = world.createObject("BenchCamera");
     cam->setTag("MainCamera");
     world.addComponent<engine::Camera>(*cam);
+    wall = world.createObject("Wall");
+    wall->setTag("Concrete");
+    wall->setPosition({0, 0, 20});
+    world.addComponent<engine::BoxCollider>(*wall)->size = engine::Vec3(40, 40, 1);
     step();
     MenuManager::instance->SelectMenu(EnumMenus::GamePlay);
     gun = WeaponManager::Instance()->m_SelecedWeapon.get();
@@ -48,7 +57,12 @@ struct Battle {
     for (int i = 0; i < 120; ++i) step();  // raised, and two seconds of effects in flight
   }
   ~Battle() { engine::services() = engine::Services{}; }
-  void step() { world.step(1.0f / 60.0f); }
+  // The impact marks have no timed removal of their own yet: one goes each frame, as its timer
+  // would take it, so the count stays steady.
+  void step() {
+    world.step(1.0f / 60.0f);
+    if (wall->childCount() > 60) world.destroy(wall->child(0));
+  }
 };
 
 void RunFrames(benchmark::State& state, bool firing) {

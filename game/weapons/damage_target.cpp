@@ -22,17 +22,15 @@ struct Resolved {
 };
 
 const Resolved& resolved(DamageKind kind) {
-  // Types register before main: one look per kind settles it for the run.
+  // Found once and kept; a kind not registered yet is looked for again (a map lookup, no heap).
   static Resolved table[4];
-  static bool done = false;
-  if (!done) {
-    done = true;
-    for (int i = 0; i < 4; ++i) {
-      table[i].type = engine::TypeRegistry::instance().find(kOperations[i].type);
-      if (table[i].type) table[i].method = table[i].type->method(kOperations[i].method);
-    }
+  int i = static_cast<int>(kind);
+  Resolved& r = table[i];
+  if (!r.method) {
+    r.type = engine::TypeRegistry::instance().find(kOperations[i].type);
+    r.method = r.type ? r.type->method(kOperations[i].method) : nullptr;
   }
-  return table[static_cast<int>(kind)];
+  return r;
 }
 
 }  // namespace
