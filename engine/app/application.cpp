@@ -11,6 +11,7 @@
 #include "engine/core/world.h"
 #include "engine/input/input.h"
 #include "engine/input/pointer_router.h"
+#include "engine/physics/physics_world.h"
 #include "engine/store/key_value_store.h"
 
 namespace engine {
@@ -71,6 +72,7 @@ bool Application::startSession() {
   }
   world_ = std::make_unique<World>();
   world_->random().reseed(options_.seed);
+  physics_ = std::make_unique<PhysicsWorld>(*world_);
   content_ = std::make_unique<ContentLibrary>(*world_, contentDir());
   services() = Services{store_.get(), content_.get(), this};
   if (!content_->loadProject()) {
@@ -86,8 +88,9 @@ bool Application::startSession() {
 
 void Application::endSession() {
   if (store_) store_->flush();
-  // The content's templates live in the world: they go first.
+  // The content's templates live in the world, and the physics mirrors it: they go first.
   content_.reset();
+  physics_.reset();
   world_.reset();
   store_.reset();
   services() = Services{nullptr, nullptr, this};
