@@ -88,7 +88,7 @@ bool Application::startSession() {
 
 void Application::endSession() {
   if (store_) store_->flush();
-  // The content's templates live in the world: they go first.
+  // The content's templates live in the world, and the physics mirrors it: they go first.
   content_.reset();
   physics_.reset();
   world_.reset();

@@ -15,11 +15,11 @@
 namespace engine {
 
 class World;
-class PhysicsWorld;
 class ContentLibrary;
 class KeyValueStore;
 class Input;
 class PointerRouter;
+class PhysicsWorld;
 
 // Where the game takes part in start-up. Registered from static initialisers of game code.
 struct AppHooks {
@@ -81,7 +81,7 @@ class Application final : public AppServices {
   std::unique_ptr<Platform> platform_;
   std::unique_ptr<KeyValueStore> store_;
   std::unique_ptr<World> world_;
-  std::unique_ptr<PhysicsWorld> physics_;  // made right after the world, gone before it
+  std::unique_ptr<PhysicsWorld> physics_;
   std::unique_ptr<ContentLibrary> content_;
   std::unique_ptr<ScenarioRunner> script_;
   bool quitRequested_ = false;

@@ -3,10 +3,13 @@
 #include <span>
 
 #include "engine/app/services.h"
+#include "engine/core/log.h"
 #include "engine/core/type_registry.h"
 #include "engine/core/world.h"
 #include "engine/store/key_value_store.h"
 #include "game/core/script_global.h"
+#include "game/weapons/weapon.h"
+#include "game/weapons/weapon_manager.h"
 
 using Prefs = PlayerPrefsManager::EnumPlayerPrefs;
 
@@ -24,6 +27,12 @@ engine::Ref<PlayerPrefsManager> PlayerPrefsManager::instance_;
 REDOUBT_COMPONENT(PlayerPrefsManager) {
   t.method("SetPlayerPrefValue", &PlayerPrefsManager::SetPlayerPrefValue);
   t.method("GetAllPlayerPrefs", &PlayerPrefsManager::GetAllPlayerPrefs);
+  t.method("GetMagzine", &PlayerPrefsManager::GetMagzine);
+  t.method("GetRange", &PlayerPrefsManager::GetRange);
+  t.method("GetFireRate", &PlayerPrefsManager::GetFireRate);
+  t.method("GetZoom", &PlayerPrefsManager::GetZoom);
+  t.method("GetDamage", &PlayerPrefsManager::GetDamage);
+  t.method("GetLastSelectedGun", &PlayerPrefsManager::GetLastSelectedGun);
 }
 
 namespace {
@@ -42,6 +51,36 @@ void ReadInt(const std::string& key, int& field) {
 }
 void ReadFloat(const std::string& key, float& field) {
   if (auto* s = Store()) field = s->getFloat(key, field);
+}
+
+// The gun whose stats the per-gun keys address now; null when g_SelectedGun names none (logged).
+Weapon* SelectedGun(const char* what) {
+  WeaponManager* wm = WeaponManager::Instance();
+  if (!wm) return nullptr;  // a scene without guns: nothing to read or write
+  Weapon* w = wm->WeaponAt(ScriptGlobal::g_SelectedGun);
+  if (!w) engine::logWarning(what, ": no gun ", ScriptGlobal::g_SelectedGun, " to read or write");
+  return w;
+}
+
+// One stat: its float live value and its int upgrade level, under their two key names.
+void ReadStat(const char* what, Prefs valueKey, Prefs levelKey, UpGrading Weapon::*stat) {
+  Weapon* w = SelectedGun(what);
+  if (!w) return;
+  UpGrading& u = w->*stat;
+  ReadFloat(PlayerPrefsManager::Key(valueKey, ScriptGlobal::g_SelectedGun), u.u_Current);
+  ReadInt(PlayerPrefsManager::Key(levelKey, ScriptGlobal::g_SelectedGun), u.u);
+}
+
+void WriteStatValue(Prefs d, UpGrading Weapon::*stat) {
+  if (Weapon* w = SelectedGun("SetPlayerPrefValue")) {
+    WriteFloat(PlayerPrefsManager::Key(d, ScriptGlobal::g_SelectedGun), (w->*stat).u_Current);
+  }
+}
+
+void WriteStatLevel(Prefs d, UpGrading Weapon::*stat) {
+  if (Weapon* w = SelectedGun("SetPlayerPrefValue")) {
+    WriteInt(PlayerPrefsManager::Key(d, ScriptGlobal::g_SelectedGun), (w->*stat).u);
+  }
 }
 
 }  // namespace
@@ -86,9 +125,16 @@ void PlayerPrefsManager::SetPlayerPrefValue(EnumPlayerPrefs d) {
     case Prefs::SoundVol: WriteFloat(Key(d), SG::g_SoundValue); break;
     case Prefs::MusicVol: WriteFloat(Key(d), SG::g_MusicVolume); break;
     case Prefs::LastSelectedGun: WriteInt(Key(d), SG::g_SelectedGun); break;
-    default:
-      // The per-gun values are written by the weapons' save code.
-      break;
+    case Prefs::magU: WriteStatLevel(d, &Weapon::Magzine); break;
+    case Prefs::MagzineSize: WriteStatValue(d, &Weapon::Magzine); break;
+    case Prefs::Range: WriteStatValue(d, &Weapon::Range); break;
+    case Prefs::rangeU: WriteStatLevel(d, &Weapon::Range); break;
+    case Prefs::FireRate: WriteStatValue(d, &Weapon::FireRate); break;
+    case Prefs::frU: WriteStatLevel(d, &Weapon::FireRate); break;
+    case Prefs::Zoom: WriteStatValue(d, &Weapon::Zoom); break;
+    case Prefs::zoomU: WriteStatLevel(d, &Weapon::Zoom); break;
+    case Prefs::Damage: WriteStatValue(d, &Weapon::Damage); break;
+    case Prefs::damU: WriteStatLevel(d, &Weapon::Damage); break;
   }
 }
 
@@ -124,7 +170,31 @@ void PlayerPrefsManager::GetRAAHK() {
   ReadInt(Key(Prefs::AvailableR), ScriptGlobal::g_availableRockets);
 }
 
-void PlayerPrefsManager::GetLastSelectedGun() { ReadInt(Key(Prefs::LastSelectedGun), ScriptGlobal::g_SelectedGun); }
+void PlayerPrefsManager::GetMagzine() { ReadStat("GetMagzine", Prefs::MagzineSize, Prefs::magU, &Weapon::Magzine); }
+void PlayerPrefsManager::GetRange() { ReadStat("GetRange", Prefs::Range, Prefs::rangeU, &Weapon::Range); }
+void PlayerPrefsManager::GetFireRate() { ReadStat("GetFireRate", Prefs::FireRate, Prefs::frU, &Weapon::FireRate); }
+void PlayerPrefsManager::GetZoom() { ReadStat("GetZoom", Prefs::Zoom, Prefs::zoomU, &Weapon::Zoom); }
+void PlayerPrefsManager::GetDamage() { ReadStat("GetDamage", Prefs::Damage, Prefs::damU, &Weapon::Damage); }
+
+void PlayerPrefsManager::GetGunStats() {
+  GetMagzine();
+  GetRange();
+  GetFireRate();
+  GetZoom();
+  GetDamage();
+}
+
+void PlayerPrefsManager::GetLastSelectedGun() {
+  int& gun = ScriptGlobal::g_SelectedGun;
+  ReadInt(Key(Prefs::LastSelectedGun), gun);
+  // The weapon list when there is one, else the owned-guns array, bounds the gun number.
+  WeaponManager* wm = WeaponManager::Instance();
+  int count = wm ? wm->WeaponCount() : static_cast<int>(ScriptGlobal::g_UnlockedGuns.size());
+  if (gun < 0 || gun >= count) {
+    engine::logWarning("GetLastSelectedGun: the stored gun ", gun, " names no gun of ", count, "; gun 0 is used");
+    gun = 0;
+  }
+}
 
 void PlayerPrefsManager::GetAllPlayerPrefs() {
   GetSoundMusic();
@@ -134,7 +204,8 @@ void PlayerPrefsManager::GetAllPlayerPrefs() {
   GetUnlockedEnvironments();
   GetUnlockedGuns();
   GetUnlockedLevelsOfEnv();
-  // The five per-gun readers come here, once the guns exist.
+  // These address the gun held before the load: LastSelectedGun is read last.
+  GetGunStats();
   GetRAAHK();
   GetLastSelectedGun();
 }

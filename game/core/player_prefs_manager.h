@@ -28,7 +28,16 @@ class PlayerPrefsManager : public engine::Component {
   void GetUnlockedEnvironments();
   void GetUnlockedGuns();
   void GetUnlockedLevelsOfEnv();
+  // The per-gun readers address the gun at g_SelectedGun of the weapon manager's list.
+  void GetMagzine();
+  void GetRange();
+  void GetFireRate();
+  void GetZoom();
+  void GetDamage();
+  // The five per-gun readers above, in that order.
+  void GetGunStats();
   void GetRAAHK();
+  // A stored gun that names no gun of the list falls back to gun 0 (logged).
   void GetLastSelectedGun();
   // The start-up load, in its fixed order.
   void GetAllPlayerPrefs();

@@ -10,6 +10,7 @@
 #include "game/core/instance_registration.h"
 #include "game/core/player_prefs_manager.h"
 #include "game/core/script_global.h"
+#include "game/weapons/weapon_manager.h"
 
 engine::Ref<MenuManager> MenuManager::instance;
 
@@ -45,10 +46,14 @@ REDOUBT_COMPONENT(MenuManager) {
   t.field("m_sldPlayerHealth", &MenuManager::m_sldPlayerHealth);
   t.field("spriteRank", &MenuManager::spriteRank);
   t.field("m_imgPlayerRank", &MenuManager::m_imgPlayerRank);
+  t.field("m_TxtRemainingBulletsR", &MenuManager::m_TxtRemainingBulletsR);
+  t.field("m_TxtRemainingBulletsL", &MenuManager::m_TxtRemainingBulletsL);
+  t.field("bulletsLeft", &MenuManager::bulletsLeft);
   t.method("SelectMenu", &MenuManager::SelectMenu);
   t.method("LevelFailed", &MenuManager::LevelFailed);
   t.method("UpdateUserCashText", &MenuManager::UpdateUserCashText);
   t.method("CheckPlayerRank", &MenuManager::CheckPlayerRank);
+  t.method("RemainingBullets", &MenuManager::RemainingBullets);
 }
 
 void MenuManager::onCreate() { RegisterInstance(instance, *this); }
@@ -133,6 +138,7 @@ void MenuManager::SelectMenu(EnumMenus selectMenu) {
       MoveBackButtonUnder(m_PnlSettings);
       break;
     case EnumMenus::GameComplete: {
+      if (WeaponManager* wm = WeaponManager::Instance()) wm->OnFireBtnUp();
       Show(m_PnlGameComplete);
       // A replayed level never lowers the count of opened levels.
       int e = ScriptGlobal::g_SelectedEnvironment;
@@ -147,6 +153,7 @@ void MenuManager::SelectMenu(EnumMenus selectMenu) {
       break;
     }
     case EnumMenus::GameOver:
+      if (WeaponManager* wm = WeaponManager::Instance()) wm->OnFireBtnUp();
       Show(m_PnlGameOver);
       break;
     case EnumMenus::GamePlay:

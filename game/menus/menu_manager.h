@@ -37,6 +37,8 @@ class MenuManager : public engine::Component {
   engine::Ref<engine::Slider> m_sldPlayerHealth;
   std::vector<std::string> spriteRank;
   std::vector<engine::Ref<engine::Image>> m_imgPlayerRank;
+  engine::Ref<engine::Text> m_TxtRemainingBulletsR, m_TxtRemainingBulletsL;
+  float bulletsLeft = 0.0f;
 
   void onCreate() override;
   void start() override;
@@ -52,6 +54,8 @@ class MenuManager : public engine::Component {
   void UpdateUserCashText();
   // Shows the badge of the current rank on every rank image (ranks 0 to 2).
   void CheckPlayerRank();
+  // Shows the selected gun's bullets left on both remaining-bullets labels.
+  void RemainingBullets();
 
   // The dialog texts: the first label under a panel (depth first, the panel's own first), and
   // on the congratulation panel the title, the label of child 1 of the panel's child 0.

@@ -1,0 +1,21 @@
+// The menu component's bullet counter.
+#include <charconv>
+
+#include "game/core/script_global.h"
+#include "game/menus/menu_manager.h"
+#include "game/weapons/weapon.h"
+#include "game/weapons/weapon_manager.h"
+
+void MenuManager::RemainingBullets() {
+  WeaponManager* wm = WeaponManager::Instance();
+  const Weapon* gun = wm ? wm->WeaponAt(ScriptGlobal::g_SelectedGun) : nullptr;
+  if (!gun) return;
+  bulletsLeft = gun->Magzine.u_Current - static_cast<float>(gun->m_BulletsFired);
+  // The shortest decimal form (a whole number shows no point), built without the heap: this
+  // runs on every shot.
+  char buf[32];
+  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, bulletsLeft);
+  std::string_view text(buf, ec == std::errc() ? static_cast<size_t>(end - buf) : 0);
+  if (engine::Text* t = m_TxtRemainingBulletsR.get()) t->setText(text);
+  if (engine::Text* t = m_TxtRemainingBulletsL.get()) t->setText(text);
+}

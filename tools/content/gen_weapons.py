@@ -1,0 +1,140 @@
+#!/usr/bin/env python3
+"""Writes content/templates/weapons.json: the five player guns and the weapon manager.
+
+Run from the repository root: python3 tools/content/gen_weapons.py
+Gun order is the gun number of the menus and the save data; gun 0 is owned from the start.
+"""
+import json
+import re
+from pathlib import Path
+
+# Sound kinds: fire, reload, ready.
+SOUNDS = {k: (f"FIRE_{k}", f"RELOAD_{k}", f"READY_{k}") for k in ["PISTOL", "MP5", "HMG", "SNIPER", "ROCKET"]}
+
+GUNS = [
+    # name, sound family, price, model length (z), stats: (current, max, first tier price)
+    dict(name="Pistol", sound="PISTOL", price=0, length=0.25,
+         mag=(12, 24, 400), fire=(0.3, 0.3, 400), range=(80, 200, 400), dmg=(10, 30, 500), zoom=(60, 60, 300),
+         clips=dict(Fire=0.18, Ready=0.4, Reload=1.2, Hide=0.3)),
+    dict(name="MP5", sound="MP5", price=3000, length=0.45,
+         mag=(30, 60, 600), fire=(0.1, 0.1, 600), range=(120, 250, 600), dmg=(8, 24, 700), zoom=(60, 60, 400),
+         clips=dict(Fire=0.09, Ready=0.5, Reload=1.5, Hide=0.35)),
+    dict(name="Minigun", sound="HMG", price=8000, length=0.7, barrel=True,
+         mag=(100, 200, 900), fire=(0.06, 0.06, 900), range=(150, 300, 900), dmg=(9, 27, 1000), zoom=(60, 60, 500),
+         clips=dict(Fire=0.06, Ready=0.8, Reload=2.2, Hide=0.5)),
+    dict(name="Sniper", sound="SNIPER", price=12000, length=1.1,
+         mag=(5, 10, 1200), fire=(1.0, 1.0, 1200), range=(400, 800, 1200), dmg=(60, 150, 1500), zoom=(40, 60, 800),
+         clips=dict(Fire=0.6, Ready=0.7, Reload=2.0, Hide=0.45)),
+    dict(name="RocketLauncher", sound="ROCKET", price=20000, length=0.9, rocket=True,
+         mag=(1, 3, 2000), fire=(1.5, 1.5, 2000), range=(300, 500, 2000), dmg=(100, 250, 2500), zoom=(60, 60, 1000),
+         clips=dict(Fire=0.5, Ready=0.9, Reload=1.8, Hide=0.5)),
+]
+
+
+def stat(v):
+    cur, top, price = v
+    return {"u_Current": cur, "u_Max": top, "u_Price": price, "u": 0}
+
+
+def clips(lengths, barrel):
+    """Fire kicks the model back and up, Ready raises it from below, Reload dips and tilts it,
+    Hide lowers it out of view."""
+    f, r, rl, h = lengths["Fire"], lengths["Ready"], lengths["Reload"], lengths["Hide"]
+    rest = [0, 0, 0]
+    out = [
+        {"name": "Fire", "length": f, "tracks": [
+            {"path": "Model", "property": "position",
+             "keys": [[0, *rest], [f * 0.3, 0, 0.01, -0.04], [f, *rest]]},
+            {"path": "Model", "property": "rotation",
+             "keys": [[0, 0, 0, 0], [f * 0.3, -4, 0, 0], [f, 0, 0, 0]]}]},
+        {"name": "Ready", "length": r, "tracks": [
+            {"path": "Model", "property": "position", "keys": [[0, 0, -0.35, 0], [r, *rest]]},
+            {"path": "Model", "property": "rotation", "keys": [[0, 30, 0, 0], [r, 0, 0, 0]]}]},
+        {"name": "Reload", "length": rl, "tracks": [
+            {"path": "Model", "property": "position",
+             "keys": [[0, *rest], [rl * 0.3, 0, -0.12, 0], [rl * 0.7, 0, -0.12, 0], [rl, *rest]]},
+            {"path": "Model", "property": "rotation",
+             "keys": [[0, 0, 0, 0], [rl * 0.3, 20, 0, 25], [rl * 0.7, 20, 0, 25], [rl, 0, 0, 0]]}]},
+        {"name": "Hide", "length": h, "tracks": [
+            {"path": "Model", "property": "position", "keys": [[0, *rest], [h, 0, -0.35, 0]]},
+            {"path": "Model", "property": "rotation", "keys": [[0, 0, 0, 0], [h, 30, 0, 0]]}]},
+    ]
+    return out
+
+
+def gun(i, g):
+    fire, reload_, ready = SOUNDS[g["sound"]]
+    n = g["name"]
+    L = g["length"]
+    model_children = [
+        {"name": "Body", "position": [0, 0, L * 0.5], "scale": [0.06, 0.09, L]},
+        {"name": "Grip", "position": [0, -0.08, L * 0.2], "rotation": [15, 0, 0], "scale": [0.04, 0.1, 0.05]},
+    ]
+    if g.get("barrel"):
+        # Six barrels round the spin axis; the cluster turns on every shot.
+        model_children.append({"name": "Barrel", "position": [0, 0, L], "children": [
+            {"name": f"Tube{k}", "position": [0.025 * c, 0.025 * s, 0.15], "scale": [0.015, 0.015, 0.3]}
+            for k, (c, s) in enumerate([(1, 0), (0.5, 0.87), (-0.5, 0.87), (-1, 0), (-0.5, -0.87), (0.5, -0.87)])]})
+    else:
+        model_children.append({"name": "Barrel", "position": [0, 0.01, L + 0.05], "scale": [0.02, 0.02, 0.12]})
+    if g.get("rocket"):
+        model_children.append({"name": "Rocket", "position": [0, 0, L + 0.12], "children": [
+            {"name": "Warhead", "position": [0, 0, 0.06], "scale": [0.07, 0.07, 0.1]},
+            {"name": "Tail", "position": [0, 0, -0.04], "scale": [0.05, 0.05, 0.12]}]})
+    muzzle_z = L + (0.3 if g.get("barrel") else 0.12)
+    model_children += [
+        {"name": "BulletOrigin", "position": [0, 0.01, muzzle_z]},
+        {"name": "Muzzle", "position": [0, 0.01, muzzle_z],
+         "components": [{"type": "CustomMuzzle", "m_LightIntensity": 2.0}]},
+    ]
+    path = f"Weapons/{n}/Model"
+    w = {
+        "type": "Weapon",
+        "m_BulletOrigin": f"{path}/BulletOrigin",
+        "m_Bullet": "templates/effects/tracer.json",
+        "m_Barrel": f"{path}/Barrel",
+        "m_RotateBarrel": bool(g.get("barrel")),
+        "m_Rocket": f"{path}/Rocket" if g.get("rocket") else None,
+        "m_MuzzleFlashObj": f"{path}/Muzzle",
+        "m_FireSoundType": fire, "m_ReloadSoundType": reload_, "m_ReadySoundType": ready,
+        "Magzine": stat(g["mag"]), "FireRate": stat(g["fire"]), "Range": stat(g["range"]),
+        "Damage": stat(g["dmg"]), "Zoom": stat(g["zoom"]),
+        "m_WeaponPrice": g["price"],
+        "m_IsLocked": i != 0,
+        "m_BarrelRotationSpeed": 900.0 if g.get("barrel") else 0.0,
+    }
+    return {
+        "name": n, "active": i == 0,
+        "position": [0.18, -0.16, 0.3],
+        "components": [{"type": "Animation", "clips": clips(g["clips"], g.get("barrel"))}, w],
+        "children": [{"name": "Model", "children": model_children}],
+    }
+
+
+def main():
+    root = {
+        "name": "Weapons",
+        "components": [{
+            "type": "WeaponManager",
+            "m_Weapons": [f"Weapons/{g['name']}" for g in GUNS],
+            "m_BulletHitMetal": "templates/effects/impact_metal.json",
+            "m_BulletHitWood": "templates/effects/impact_wood.json",
+            "m_BulletHitConcrete": "templates/effects/impact_concrete.json",
+            "m_BulletHitDirt": "templates/effects/impact_dirt.json",
+            "m_BulletHitGlass": "templates/effects/impact_glass.json",
+            "m_BulletHitEnemy": "templates/effects/impact_flesh.json",
+        }],
+        "children": [gun(i, g) for i, g in enumerate(GUNS)],
+    }
+    text = ("// The player's five guns (written by tools/content/gen_weapons.py; edit the script) and\n"
+            "// the weapon manager. Gun 0 is owned from the start; the Minigun spins its barrels, the\n"
+            "// RocketLauncher shows its rocket; the Sniper has the longest model.\n")
+    body = json.dumps({"objects": [root]}, indent=1)
+    # Lists of plain numbers on one line, so keys and poses read as rows.
+    body = re.sub(r"\[\s*([-0-9.e,\s]+?)\s*\]", lambda m: "[" + ", ".join(m.group(1).split()).replace(",,", ",") + "]", body)
+    text += body + "\n"
+    Path("content/templates/weapons.json").write_text(text)
+
+
+if __name__ == "__main__":
+    main()
