@@ -12,6 +12,7 @@
 #include "engine/physics/rigidbody.h"
 #include "game/menus/menu_manager.h"
 #include "game/player/ui_manager.h"
+#include "game/weapons/weapon_manager.h"
 
 using States = CameraManager::enumPlayerStates;
 
@@ -177,7 +178,8 @@ void CameraManager::SetHolderPitch(engine::SceneObject& holder, float pitch) {
 }
 
 void CameraManager::IdleAnim(float speed) {
-  // The crosshair closes to its minimum here once the weapon manager is in place.
+  // Standing still, the crosshair closes to its minimum.
+  if (WeaponManager* weapons = WeaponManager::Instance()) weapons->m_CrossHairScale = weapons->m_CrossHairScaleMin;
   float dt = engine::deltaTime();
   m_CurrentIntensity = engine::moveToward(m_CurrentIntensity, IdleAnimIntensity, 0.03f * dt);
   if (!reverseWalkLerp) {
