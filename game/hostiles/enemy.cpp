@@ -35,7 +35,18 @@ struct EnemyFields {
   static float Enemy::*shootTimer() { return &Enemy::m_shootTimer; }
 };
 
+namespace {
+
+// A soldier needs a bullet and the point it leaves from to fire at all.
+void CheckSoldier(const Enemy& e, const engine::CheckReporter& report) {
+  if (e.m_GunBullets.root.isNull()) report("m_GunBullets", "needs a bullet template");
+  if (e.m_BulletPosition.isNull()) report("m_BulletPosition", "needs the point bullets leave from");
+}
+
+}  // namespace
+
 REDOUBT_COMPONENT(Enemy) {
+  t.check(&CheckSoldier);
   t.field("m_enemyState", EnemyFields::state());
   t.field("m_IsRunning", &Enemy::m_IsRunning);
   t.field("WalkingSpeed", &Enemy::WalkingSpeed);
