@@ -123,6 +123,11 @@ void Application::printSummary(int exitCode) const {
   if (world_) std::printf(", scene %d %s", world_->activeScene().buildIndex, world_->activeScene().name.c_str());
   if (script_) std::printf(", script %s %s", script_->name().c_str(), exitCode == 0 ? "passed" : "FAILED");
   std::printf("\n");
+  for (auto& line : appHooks().summary) {
+    std::string text = line();
+    if (!text.empty()) std::printf("%s\n", text.c_str());
+  }
+  std::fflush(stdout);
 }
 
 int Application::run() {

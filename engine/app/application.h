@@ -29,6 +29,8 @@ struct AppHooks {
   std::vector<std::function<void(World&, const AppOptions&)>> started;
   // Once per frame before the world steps (the bot, say).
   std::vector<std::function<void(World&)>> beforeFrame;
+  // Lines added to the run's summary when it ends.
+  std::vector<std::function<std::string()>> summary;
 };
 AppHooks& appHooks();
 

@@ -12,20 +12,21 @@ from pathlib import Path
 SOUNDS = {k: (f"FIRE_{k}", f"RELOAD_{k}", f"READY_{k}") for k in ["PISTOL", "MP5", "HMG", "SNIPER", "ROCKET"]}
 
 GUNS = [
-    # name, sound family, price, model length (z), stats: (current, max, first tier price)
-    dict(name="Pistol", sound="PISTOL", price=0, length=0.25,
-         mag=(12, 24, 400), fire=(0.3, 0.3, 400), range=(80, 200, 400), dmg=(10, 30, 500), zoom=(60, 60, 300),
+    # name, aim spread (viewport units), sound family, price, model length (z),
+    # stats: (current, max, first tier price)
+    dict(name="Pistol", spread=0.01, sound="PISTOL", price=0, length=0.25,
+         mag=(12, 24, 400), fire=(0.3, 0.3, 400), range=(80, 200, 400), dmg=(25, 60, 500), zoom=(60, 60, 300),
          clips=dict(Fire=0.18, Ready=0.4, Reload=1.2, Hide=0.3)),
-    dict(name="MP5", sound="MP5", price=3000, length=0.45,
+    dict(name="MP5", spread=0.014, sound="MP5", price=3000, length=0.45,
          mag=(30, 60, 600), fire=(0.1, 0.1, 600), range=(120, 250, 600), dmg=(8, 24, 700), zoom=(60, 60, 400),
          clips=dict(Fire=0.09, Ready=0.5, Reload=1.5, Hide=0.35)),
-    dict(name="Minigun", sound="HMG", price=8000, length=0.7, barrel=True,
+    dict(name="Minigun", spread=0.02, sound="HMG", price=8000, length=0.7, barrel=True,
          mag=(100, 200, 900), fire=(0.06, 0.06, 900), range=(150, 300, 900), dmg=(9, 27, 1000), zoom=(60, 60, 500),
          clips=dict(Fire=0.06, Ready=0.8, Reload=2.2, Hide=0.5)),
-    dict(name="Sniper", sound="SNIPER", price=12000, length=1.1,
+    dict(name="Sniper", spread=0.003, sound="SNIPER", price=12000, length=1.1,
          mag=(5, 10, 1200), fire=(1.0, 1.0, 1200), range=(400, 800, 1200), dmg=(60, 150, 1500), zoom=(40, 60, 800),
          clips=dict(Fire=0.6, Ready=0.7, Reload=2.0, Hide=0.45)),
-    dict(name="RocketLauncher", sound="ROCKET", price=20000, length=0.9, rocket=True,
+    dict(name="RocketLauncher", spread=0.01, sound="ROCKET", price=20000, length=0.9, rocket=True,
          mag=(1, 3, 2000), fire=(1.5, 1.5, 2000), range=(300, 500, 2000), dmg=(100, 250, 2500), zoom=(60, 60, 1000),
          clips=dict(Fire=0.5, Ready=0.9, Reload=1.8, Hide=0.5)),
 ]
@@ -100,6 +101,8 @@ def gun(i, g):
         "Magzine": stat(g["mag"]), "FireRate": stat(g["fire"]), "Range": stat(g["range"]),
         "Damage": stat(g["dmg"]), "Zoom": stat(g["zoom"]),
         "m_WeaponPrice": g["price"],
+        # Aim spread in viewport units: the gun's accuracy.
+        "m_RandomRangeForBullet": g["spread"],
         "m_IsLocked": i != 0,
         "m_BarrelRotationSpeed": 900.0 if g.get("barrel") else 0.0,
     }

@@ -1,0 +1,183 @@
+#include "game/bot/bot.h"
+
+#include <cmath>
+#include <vector>
+
+#include "engine/app/application.h"
+#include "engine/app/scenario.h"
+#include "engine/core/world.h"
+#include "engine/input/input.h"
+#include "engine/input/rect_widget.h"
+#include "engine/input/scripted_input.h"
+#include "engine/math/rotation.h"
+#include "game/core/game_manager.h"
+#include "game/hostiles/enemy.h"
+#include "game/hostiles/enemy_manager.h"
+#include "game/menus/menu_manager.h"
+#include "game/player/camera_manager.h"
+#include "game/player/player.h"
+#include "game/player/ui_manager.h"
+
+namespace bot {
+namespace {
+
+constexpr int kLookFinger = 9;          // a finger id no mouse or real touch takes first
+constexpr float kPixelsPerDegree = 10.0f;
+constexpr float kMaxDragPixels = 120.0f;  // per frame, like a quick but human swipe
+constexpr float kFireWithinDegrees = 2.5f;
+
+struct State {
+  bool enabled = false;
+  bool fingerDown = false;
+  bool firing = false;
+  engine::Vec2 finger{0.0f};
+  int framesPlayed = 0;
+  int framesFiring = 0;
+  int kills = 0;
+  float lowestHealth = 100.0f;
+  std::string result = "playing";
+  std::vector<engine::SceneObject*> candidates;
+};
+
+State& S() {
+  static State s;
+  return s;
+}
+
+engine::SceneObject* NearestSoldier(engine::World& world, const engine::Vec3& from) {
+  static const engine::TagId flesh = engine::tagId("Flesh");
+  world.findAllWithTag(flesh, S().candidates);
+  engine::SceneObject* best = nullptr;
+  float bestDistance = 1e9f;
+  for (engine::SceneObject* o : S().candidates) {
+    Enemy* e = o->getComponentInParent<Enemy>();
+    if (!e || e->m_EnemyHealth <= 0.0f) continue;
+    float d = glm::distance(o->position(), from);
+    if (d < bestDistance) {
+      bestDistance = d;
+      best = o;
+    }
+  }
+  return best;
+}
+
+void ReleaseFire(UIManager* ui) {
+  if (!S().firing) return;
+  S().firing = false;
+  if (engine::SceneObject* fire = ui ? ui->m_btnFireR.get() : nullptr) engine::scriptRelease(*fire);
+}
+
+void LiftFinger(engine::Input& input) {
+  if (!S().fingerDown) return;
+  input.fingerUp(kLookFinger, S().finger);
+  S().fingerDown = false;
+}
+
+}  // namespace
+
+void SetEnabled(bool on) { S().enabled = on; }
+bool Enabled() { return S().enabled; }
+
+void Frame(engine::World& world) {
+  State& s = S();
+  if (!s.enabled) return;
+  engine::Input* input = engine::Input::current();
+  MenuManager* menu = MenuManager::instance.get();
+  CameraManager* cam = CameraManager::Instance();
+  UIManager* ui = UIManager::Instance();
+  if (!input || !menu || !cam || !ui) return;
+  if (menu->m_SelectedMenu != EnumMenus::GamePlay) {
+    if (menu->m_SelectedMenu == EnumMenus::GameComplete) s.result = "level complete";
+    if (menu->m_SelectedMenu == EnumMenus::GameOver) s.result = "level lost";
+    ReleaseFire(ui);
+    LiftFinger(*input);
+    return;
+  }
+  ++s.framesPlayed;
+  if (EnemyManager* spawner = EnemyManager::instance.get()) s.kills = spawner->m_EnemiesKilled;
+  if (GameManager* gm = GameManager::instance.get()) {
+    engine::SceneObject* rig = gm->m_Palyer.get();
+    if (Player* p = rig ? rig->getComponentInChildren<Player>(true) : nullptr) {
+      s.lowestHealth = std::min(s.lowestHealth, p->PlayerHealth);
+    }
+  }
+
+  engine::SceneObject* camera = cam->m_PlayerCamera.get();
+  engine::SceneObject* area = ui->m_TouchCamRotateArea.get();
+  engine::RectWidget* areaRect = area ? area->getComponent<engine::RectWidget>() : nullptr;
+  if (!camera || !areaRect) return;
+  engine::SceneObject* target = NearestSoldier(world, camera->position());
+  if (!target) {
+    ReleaseFire(ui);
+    LiftFinger(*input);
+    return;
+  }
+
+  // The aim error as yaw and pitch, in degrees, from the camera's forward axis.
+  engine::Vec3 toTarget = target->position() + engine::Vec3(0.0f, 1.2f, 0.0f) - camera->position();
+  engine::Vec3 local = camera->inverseTransformDirection(glm::normalize(toTarget));
+  float yawError = glm::degrees(std::atan2(local.x, local.z));
+  float pitchError = glm::degrees(std::atan2(-local.y, std::sqrt(local.x * local.x + local.z * local.z)));
+
+  // Keep a finger in the middle of the area and move it by the error: right turns right,
+  // up looks up.
+  engine::Rect r = areaRect->screenRect();
+  if (!s.fingerDown) {
+    s.finger = r.center();
+    input->fingerDown(kLookFinger, s.finger);
+    s.fingerDown = true;
+  } else {
+    engine::Vec2 drag(yawError * kPixelsPerDegree, -pitchError * kPixelsPerDegree);
+    float length = glm::length(drag);
+    if (length > kMaxDragPixels) drag *= kMaxDragPixels / length;
+    engine::Vec2 next = s.finger + drag;
+    // Recentre the finger when it nears the edge of the area, as a player would.
+    if (!r.contains(next) || glm::length(next - r.center()) > 250.0f) {
+      LiftFinger(*input);
+    } else if (length > 0.5f) {
+      s.finger = next;
+      input->fingerMove(kLookFinger, s.finger);
+    }
+  }
+
+  bool onTarget = std::fabs(yawError) < kFireWithinDegrees && std::fabs(pitchError) < kFireWithinDegrees;
+  engine::SceneObject* fire = ui->m_btnFireR.get();
+  if (onTarget && !s.firing && fire) s.firing = engine::scriptPress(*fire);
+  if (!onTarget) ReleaseFire(ui);
+  if (s.firing) ++s.framesFiring;
+}
+
+std::string Summary() {
+  const State& s = S();
+  if (s.framesPlayed == 0) return "";
+  char line[200];
+  std::snprintf(line, sizeof line, "bot: %s; %d soldiers killed; fired on %d of %d frames; lowest health %.1f",
+                s.result.c_str(), s.kills, s.framesFiring, s.framesPlayed, s.lowestHealth);
+  return line;
+}
+
+namespace {
+
+const bool kRegistered = [] {
+  auto& hooks = engine::appHooks();
+  hooks.started.push_back([](engine::World&, const engine::AppOptions& options) {
+    if (options.bot) SetEnabled(true);
+  });
+  hooks.beforeFrame.push_back([](engine::World& world) { Frame(world); });
+  hooks.summary.push_back([] { return Summary(); });
+  hooks.resetStatics.push_back([] {
+    bool on = S().enabled;
+    S() = State{};
+    S().enabled = on;
+  });
+  engine::ScenarioCommands::instance().add(
+      "bot", "bot on|off", [](engine::ScenarioRunner& r, const engine::ScenarioLine& l) {
+        if (l.args.size() != 1 || (l.args[0] != "on" && l.args[0] != "off")) return r.error(l, "usage: bot on|off");
+        SetEnabled(l.args[0] == "on");
+        return engine::StepResult::Done;
+      });
+  return true;
+}();
+
+}  // namespace
+}  // namespace bot

@@ -1,0 +1,20 @@
+#pragma once
+// The built-in bot: plays the battle through the same controls a player uses. It drags a finger
+// in the camera-rotate area to turn toward the nearest live soldier and holds the fire button
+// while the aim is close. `--bot` switches it on for a run; scripts say `bot on` / `bot off`.
+#include <string>
+
+namespace engine {
+class World;
+}
+
+namespace bot {
+
+void SetEnabled(bool on);
+bool Enabled();
+// One frame of play; called before the world steps.
+void Frame(engine::World& world);
+// "bot: ..." line for the run's summary, or "" when the bot never played.
+std::string Summary();
+
+}  // namespace bot
