@@ -21,7 +21,8 @@
 //
 // Queries see the world as it is at the call: objects moved by code since the last step are
 // pushed first, and disabled, inactive or removed colliders are never hit. A ray that starts
-// inside a collider does not hit that collider.
+// inside a collider does not hit that collider. Boxes, spheres and capsules are met exactly;
+// meshes to Bullet's precision.
 #include <array>
 #include <cstdint>
 #include <limits>
@@ -35,6 +36,7 @@
 #include "engine/physics/raycast_hit.h"
 
 class btPersistentManifold;
+struct btDbvtNode;
 
 namespace engine {
 
@@ -113,6 +115,11 @@ class PhysicsWorld final : public WorldSystem {
     PairKey key;
     uint8_t missed = 0;  // steps in a row Bullet had no manifold points for it
   };
+  struct RaySearch;
+  struct RayNode {
+    const btDbvtNode* node = nullptr;
+    float enter = 0.0f;          // where the ray enters its bounds (m)
+  };
 
   // --- changes (physics_attach.cpp) ---
   void adopt(SceneObject& object);
@@ -143,6 +150,9 @@ class PhysicsWorld final : public WorldSystem {
   void checkSettings();
   void writeBack();
 
+  // --- queries (physics_queries.cpp) ---
+  void search(RaySearch& s);
+
   // --- contacts (physics_contacts.cpp) ---
   void collectContacts();
   void addStartEvents(const btPersistentManifold& m);
@@ -167,6 +177,7 @@ class PhysicsWorld final : public WorldSystem {
   std::vector<Touching> nextTouching_;
   std::vector<Touch> touches_;
   std::vector<Contact> events_;
+  std::vector<RayNode> rayStack_;
 };
 
 }  // namespace engine
