@@ -14,9 +14,9 @@
 //
 // Contacts: a pair is reported once when its colliders start to overlap, and again only after
 // they have separated beyond Bullet's contact-breaking distance (2 cm), stayed apart for three
-// steps, and touch anew. Both
-// sides hear it: the active, enabled components of the collider's object and, when the
-// collider belongs to a rigid body on another object, of the body's object. Normals point from
+// steps, and touch anew. Both sides hear it: the active, enabled components of the collider's
+// object and, when the collider belongs to a rigid body on another object, of the body's
+// object. Each side's points lie on the other collider's surface, with normals pointing from
 // the other collider toward the one whose side hears the contact.
 //
 // Queries see the world as it is at the call: objects moved by code since the last step are
@@ -91,7 +91,7 @@ class PhysicsWorld final : public WorldSystem {
   friend class Rigidbody;
   struct Bullet;
 
-  // A collider with its own Bullet object, watched for pose changes.
+  // A collider with its own Bullet object (scenery or code-moved), watched for pose changes.
   struct Lone {
     SceneObject* object = nullptr;
     Collider* collider = nullptr;
@@ -118,7 +118,7 @@ class PhysicsWorld final : public WorldSystem {
   struct RaySearch;
   struct RayNode {
     const btDbvtNode* node = nullptr;
-    float enter = 0.0f;          // where the ray enters its bounds (m)
+    float enter = 0.0f;  // where the ray enters its bounds (m)
   };
 
   // --- changes (physics_attach.cpp) ---

@@ -101,9 +101,8 @@ class PhysicsTest : public ::testing::Test {
     o->addComponent<BoxCollider>()->size = size;
     return o;
   }
-  Rigidbody* floatingBody(SceneObject* o, float mass = 1.0f) {
+  Rigidbody* floatingBody(SceneObject* o) {
     auto* b = o->addComponent<Rigidbody>();
-    b->mass = mass;
     b->useGravity = false;
     return b;
   }
@@ -233,10 +232,34 @@ TEST_F(PhysicsTest, RaycastMeetsEachShapeWhereItsFieldsAndObjectPlaceIt) {
       {"mesh quad, scaled",
        [](PhysicsTest&, SceneObject& o) {
          o.setLocalScale({1, 1, 2});
-         o.addComponent<MeshCollider>()->setMesh({{-1, -1, -1}, {1, -1, -1}, {1, 1, -1}, {-1, 1, -1}},
-                                                 {0, 1, 2, 0, 2, 3});
+         addFromContent(&o, "MeshCollider",
+                        R"({"vertices": [[-1, -1, -1], [1, -1, -1], [1, 1, -1], [-1, 1, -1]],
+                            "indices": [0, 1, 2, 0, 2, 3]})");
        },
        8.0f, "Target", ""},
+      {"scenery scaled after it joined Bullet",
+       [](PhysicsTest& t, SceneObject& o) {
+         o.addComponent<BoxCollider>();
+         t.firstAlongZ(Vec3(0.0f));
+         o.setLocalScale(Vec3(2.0f));
+       },
+       9.0f, "Target", ""},
+      {"rigid body scaled after it joined Bullet",
+       [](PhysicsTest& t, SceneObject& o) {
+         o.addComponent<BoxCollider>();
+         t.floatingBody(&o);
+         t.steps(1);
+         o.setLocalScale(Vec3(2.0f));
+       },
+       9.0f, "Target", "Target"},
+      {"size changed, then the shape refreshed",
+       [](PhysicsTest& t, SceneObject& o) {
+         auto* box = o.addComponent<BoxCollider>();
+         t.firstAlongZ(Vec3(0.0f));
+         box->size = Vec3(2.0f);
+         box->refreshShape();
+       },
+       9.0f, "Target", ""},
       {"child collider of a rigid body",
        [](PhysicsTest& t, SceneObject& o) {
          t.floatingBody(&o);
@@ -392,6 +415,18 @@ TEST_F(PhysicsTest, RemovedCollidersAreSkippedAtOnceAndLeaveBullet) {
     world.destroy(holderRef.get());
     world.step(0.0f);
   }
+}
+
+TEST(PhysicsWorldTest, TakesInCollidersMadeBeforeIt) {
+  World world;
+  SceneObject* o = world.createObject("Box");
+  o->setPosition({0, 0, 5});
+  o->addComponent<BoxCollider>();
+  PhysicsWorld physics(world);
+  EXPECT_EQ(PhysicsWorld::of(world), &physics);
+  RaycastHit hit;
+  ASSERT_TRUE(physics.raycast(Vec3(0.0f), kForward, 10.0f, kAllLayers, hit));
+  EXPECT_EQ(hit.object, o);
 }
 
 // --- contacts --------------------------------------------------------------------------------
@@ -610,18 +645,6 @@ TEST_F(PhysicsTest, ColliderSwitchedOffAndOnWhileTouchingReportsAgain) {
   }
 }
 
-TEST(PhysicsWorldTest, TakesInCollidersMadeBeforeIt) {
-  World world;
-  SceneObject* o = world.createObject("Box");
-  o->setPosition({0, 0, 5});
-  o->addComponent<BoxCollider>();
-  PhysicsWorld physics(world);
-  EXPECT_EQ(PhysicsWorld::of(world), &physics);
-  RaycastHit hit;
-  ASSERT_TRUE(physics.raycast(Vec3(0.0f), kForward, 10.0f, kAllLayers, hit));
-  EXPECT_EQ(hit.object, o);
-}
-
 TEST_F(PhysicsTest, ChildColliderContactReachesItsObjectAndItsBody) {
   box("Ground", {0, -0.5f, 0}, {20, 1, 20});
   SceneObject* body = object("Body", {0, 2, 0});
@@ -638,7 +661,47 @@ TEST_F(PhysicsTest, ChildColliderContactReachesItsObjectAndItsBody) {
   EXPECT_NEAR(foot->position().y, 0.1f, 0.03f);
 }
 
-// --- forces ----------------------------------------------------------------------------------
+// --- bodies ----------------------------------------------------------------------------------
+
+TEST_F(PhysicsTest, ColliderMovesWithABodyWhileTheBodyIsOn) {
+  SceneObject* o = box("Crate", {0, 3, 5});
+  RaycastHit hit;
+  ASSERT_TRUE(physics.raycast({0, 3, 0}, kForward, 10.0f, kAllLayers, hit));
+  EXPECT_EQ(hit.rigidbody, nullptr);
+  auto* body = o->addComponent<Rigidbody>();
+  steps(10);
+  EXPECT_LT(o->position().y, 2.9f) << "falls once the body is added";
+  ASSERT_TRUE(physics.raycast(o->position() - Vec3(0, 0, 5), kForward, 10.0f, kAllLayers, hit));
+  EXPECT_EQ(hit.rigidbody, body);
+  body->setEnabled(false);
+  const Vec3 stopped = o->position();
+  steps(10);
+  EXPECT_TRUE(vecNear(o->position(), stopped, 1e-6f)) << "scenery again";
+  ASSERT_TRUE(physics.raycast(stopped - Vec3(0, 0, 5), kForward, 10.0f, kAllLayers, hit));
+  EXPECT_EQ(hit.rigidbody, nullptr);
+  body->setEnabled(true);
+  steps(10);
+  EXPECT_LT(o->position().y, stopped.y - 0.1f);
+}
+
+TEST_F(PhysicsTest, KinematicBodyFollowsCodeAndIgnoresForces) {
+  SceneObject* o = box("Platform", {0, 5, 0});
+  auto* body = o->addComponent<Rigidbody>();
+  steps(5);
+  ASSERT_LT(o->position().y, 5.0f);
+  body->isKinematic = true;
+  const Vec3 held = o->position();
+  body->addForce({0, 1000, 0}, ForceMode::Impulse);
+  steps(5);
+  EXPECT_TRUE(vecNear(o->position(), held, 1e-6f));
+  o->setPosition({3, 5, 0});
+  steps(1);
+  EXPECT_TRUE(vecNear(o->position(), {3, 5, 0}, 1e-6f));
+  EXPECT_EQ(firstAlongZ({3, 5, -5}), "Platform");
+  body->isKinematic = false;
+  steps(5);
+  EXPECT_LT(o->position().y, 5.0f) << "falls again once dynamic";
+}
 
 TEST_F(PhysicsTest, ForcesChangeVelocityAsTheirModeSays) {
   struct Case {
