@@ -772,10 +772,15 @@ TEST_F(PhysicsTest, SpinStaysWithinLimits) {
       if (i < 2) c.spin(*body);  // before it joins Bullet, then once it is simulated
       world.step(kDt);
       const Vec3 w = body->angularVelocity();
-      if (c.onlyLength) EXPECT_NEAR(glm::length(w), c.expected.x, 1e-2f);
-      else EXPECT_TRUE(vecNear(w, c.expected, 2e-2f));
+      if (c.onlyLength) {
+        EXPECT_NEAR(glm::length(w), c.expected.x, 1e-2f);
+      } else {
+        EXPECT_TRUE(vecNear(w, c.expected, 2e-2f));
+      }
     }
-    if (c.expected == Vec3(0.0f)) EXPECT_LT(angleBetween(o->rotation(), identityQuat()), 1e-3f);
+    if (c.expected == Vec3(0.0f)) {
+      EXPECT_LT(angleBetween(o->rotation(), identityQuat()), 1e-3f);
+    }
     world.destroy(o);
     world.step(0.0f);
   }
