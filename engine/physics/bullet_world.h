@@ -23,10 +23,11 @@ inline Quat fromBullet(const btQuaternion& q) { return Quat(q.w(), q.x(), q.y(),
 enum BulletOwner : int { kOwnerNone = -1, kOwnerCollider = 1, kOwnerBody = 2 };
 
 // Broadphase groups. Scenery never pairs with scenery; everything else pairs with everything
-// the layer matrix allows (see PairFilter).
+// the layer matrix allows (see PairFilter). Rigid bodies, kinematic or not, share one group,
+// so switching between the two needs no new broadphase entry.
 inline constexpr int kSceneryGroup = btBroadphaseProxy::StaticFilter;
 inline constexpr int kMovedGroup = btBroadphaseProxy::KinematicFilter;
-inline constexpr int kDynamicGroup = btBroadphaseProxy::DefaultFilter;
+inline constexpr int kBodyGroup = btBroadphaseProxy::DefaultFilter;
 
 // User pointers of Bullet objects and shapes hold the owning component as a Component*.
 inline void* userPointer(Component& c) { return &c; }

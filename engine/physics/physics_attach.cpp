@@ -258,7 +258,7 @@ void PhysicsWorld::rebuildBody(Rigidbody& b) {
   r.setWorldTransform(pose);
   r.setInterpolationWorldTransform(pose);
   applySettings(b);
-  bullet_->world.addRigidBody(&r, l.applied.isKinematic ? kMovedGroup : kDynamicGroup, btBroadphaseProxy::AllFilter);
+  bullet_->world.addRigidBody(&r, kBodyGroup, btBroadphaseProxy::AllFilter);
   l.inWorld = true;
   r.activate(true);
 }
@@ -274,6 +274,11 @@ void PhysicsWorld::applySettings(Rigidbody& b) {
                         btCollisionObject::CF_KINEMATIC_OBJECT);
     r.forceActivationState(DISABLE_DEACTIVATION);
   } else {
+    // Bullet's kinematic velocity comes from the poses code set, teleports included.
+    if (l.applied.isKinematic) {
+      r.setLinearVelocity(btVector3(0, 0, 0));
+      r.setAngularVelocity(btVector3(0, 0, 0));
+    }
     const float m = std::max(s.mass, 1e-6f);
     btVector3 inertia(0, 0, 0);
     if (l.compound->getNumChildShapes() > 0) l.compound->calculateLocalInertia(m, inertia);

@@ -87,11 +87,7 @@ void PhysicsWorld::pushBody(Rigidbody& b) {
 void PhysicsWorld::checkSettings() {
   for (Rigidbody* b : bodies_) {
     Rigidbody::Link& l = b->link_;
-    const Rigidbody::Settings s = b->settings();
-    if (s == l.applied) continue;
-    // Kinematic and dynamic bodies sit in different broadphase groups.
-    if (s.isKinematic != l.applied.isKinematic) markRebuild(*b);
-    else applySettings(*b);
+    if (b->settings() != l.applied) applySettings(*b);
   }
 }
 

@@ -26,6 +26,7 @@ PhysicsWorld::PhysicsWorld(World& world) : world_(world) {
   // Scenery is never moved by Bullet; its bounds are updated when code moves it.
   w.setForceUpdateAllAabbs(false);
   bullet_->broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&bullet_->filter);
+  rayStack_.resize(64);  // grows, rarely, for deep trees
   world_.addSystem(this);
   registry().emplace_back(&world_, this);
   for (SceneObject* root : world_.roots()) adopt(*root);

@@ -14,14 +14,15 @@
 //
 // Contacts: a pair is reported once when its colliders start to overlap, and again only after
 // they have separated beyond Bullet's contact-breaking distance (2 cm), stayed apart for three
-// steps, and touch anew. Both
-// sides hear it: the active, enabled components of the collider's object and, when the
-// collider belongs to a rigid body on another object, of the body's object. Normals point from
+// steps, and touch anew. Both sides hear it: the active, enabled components of the collider's
+// object and, when the collider belongs to a rigid body on another object, of the body's
+// object. Each side's points lie on the other collider's surface, with normals pointing from
 // the other collider toward the one whose side hears the contact.
 //
 // Queries see the world as it is at the call: objects moved by code since the last step are
 // pushed first, and disabled, inactive or removed colliders are never hit. A ray that starts
-// inside a collider does not hit that collider.
+// inside a collider does not hit that collider. Boxes, spheres and capsules are met exactly;
+// meshes to Bullet's precision.
 #include <array>
 #include <cstdint>
 #include <limits>
@@ -35,6 +36,7 @@
 #include "engine/physics/raycast_hit.h"
 
 class btPersistentManifold;
+struct btDbvtNode;
 
 namespace engine {
 
@@ -89,7 +91,7 @@ class PhysicsWorld final : public WorldSystem {
   friend class Rigidbody;
   struct Bullet;
 
-  // A collider with its own Bullet object, watched for pose changes.
+  // A collider with its own Bullet object (scenery or code-moved), watched for pose changes.
   struct Lone {
     SceneObject* object = nullptr;
     Collider* collider = nullptr;
@@ -112,6 +114,11 @@ class PhysicsWorld final : public WorldSystem {
   struct Touching {
     PairKey key;
     uint8_t missed = 0;  // steps in a row Bullet had no manifold points for it
+  };
+  struct RaySearch;
+  struct RayNode {
+    const btDbvtNode* node = nullptr;
+    float enter = 0.0f;  // where the ray enters its bounds (m)
   };
 
   // --- changes (physics_attach.cpp) ---
@@ -143,6 +150,9 @@ class PhysicsWorld final : public WorldSystem {
   void checkSettings();
   void writeBack();
 
+  // --- queries (physics_queries.cpp) ---
+  void search(RaySearch& s);
+
   // --- contacts (physics_contacts.cpp) ---
   void collectContacts();
   void addStartEvents(const btPersistentManifold& m);
@@ -167,6 +177,7 @@ class PhysicsWorld final : public WorldSystem {
   std::vector<Touching> nextTouching_;
   std::vector<Touch> touches_;
   std::vector<Contact> events_;
+  std::vector<RayNode> rayStack_;
 };
 
 }  // namespace engine

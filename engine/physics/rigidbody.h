@@ -4,7 +4,8 @@
 //
 // A dynamic body writes its pose back to the object after each step; setting the object's
 // pose from code teleports it. A kinematic body is moved by code through its object and
-// pushes dynamic bodies aside. A body with no enabled collider is not simulated.
+// pushes dynamic bodies aside; switched back to dynamic it starts at rest. A body with no
+// enabled collider is not simulated.
 //
 // The fields may be changed at any time; they take effect at the next step.
 #include <cstdint>

@@ -3,6 +3,7 @@
 #include <btBulletDynamicsCommon.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <functional>
 #include <string>
@@ -100,9 +101,8 @@ class PhysicsTest : public ::testing::Test {
     o->addComponent<BoxCollider>()->size = size;
     return o;
   }
-  Rigidbody* floatingBody(SceneObject* o, float mass = 1.0f) {
+  Rigidbody* floatingBody(SceneObject* o) {
     auto* b = o->addComponent<Rigidbody>();
-    b->mass = mass;
     b->useGravity = false;
     return b;
   }
@@ -121,45 +121,60 @@ class PhysicsTest : public ::testing::Test {
 // --- queries ---------------------------------------------------------------------------------
 
 TEST_F(PhysicsTest, RaycastReturnsNearestHitWithinReachOnMaskedLayers) {
-  // Created out of distance order; along +Z from the origin: Ghost 1.5 (Ignore Raycast),
-  // Near 3.5 (layer 8), Mid 6.5 (layer 9), Far 9.5 (layer 0).
+  // Created out of distance order; along +Z from the origin: Ghost at 1.5 (Ignore Raycast),
+  // Near at 3.5 (layer 8), Big at 5.01 (layer 11; its bounds begin at 1, before all others'),
+  // Mid at 6.5 (layer 9), Far at 9.5 (layer 0).
   box("Far", {0, 0, 10}, {4, 4, 1});
   box("Near", {0, 0, 4}, Vec3(1.0f), 8);
   SceneObject* mid = object("Mid", {0, 0, 7});
   mid->setLayer(9);
   mid->addComponent<SphereCollider>()->radius = 0.5f;
+  const Vec3 bigCentre(0, 4.9f, 6);
+  SceneObject* big = object("Big", bigCentre);
+  big->setLayer(11);
+  big->addComponent<SphereCollider>()->radius = 5.0f;
   box("Ghost", {0, 0, 2}, Vec3(1.0f), kIgnoreRaycastLayer);
+  const float bigZ = 6.0f - std::sqrt(25.0f - 4.9f * 4.9f);
+  const Vec3 bigNormal = (Vec3(0, 0, bigZ) - bigCentre) / 5.0f;
+  const Vec3 facing(0, 0, -1);
 
   struct Case {
     const char* label;
+    float start;  // z of the origin
     float maxDistance;
     LayerMask mask;
     const char* expected;  // "" for no hit
-    float distance;
+    float hitZ;
+    Vec3 normal;
   };
+  const LayerMask noNear = kDefaultRaycastLayers & ~layerBit(8);
   const Case cases[] = {
-      {"default mask skips Ignore Raycast", PhysicsWorld::kInfinity, kDefaultRaycastLayers, "Near", 3.5f},
-      {"all layers", PhysicsWorld::kInfinity, kAllLayers, "Ghost", 1.5f},
-      {"without layer 8", 100.0f, kDefaultRaycastLayers & ~layerBit(8), "Mid", 6.5f},
-      {"without layers 8 and 9", 100.0f, kDefaultRaycastLayers & ~layerBit(8) & ~layerBit(9), "Far", 9.5f},
-      {"nearest hit just beyond reach", 3.4f, kDefaultRaycastLayers, "", 0.0f},
-      {"nearest hit just within reach", 3.6f, kDefaultRaycastLayers, "Near", 3.5f},
-      {"nothing on the mask", 100.0f, layerBit(20), "", 0.0f},
+      {"default mask skips Ignore Raycast", 0, PhysicsWorld::kInfinity, kDefaultRaycastLayers, "Near", 3.5f, facing},
+      {"all layers", 0, PhysicsWorld::kInfinity, kAllLayers, "Ghost", 1.5f, facing},
+      {"without layer 8", 0, 100.0f, noNear, "Big", bigZ, bigNormal},
+      {"without layers 8 and 11", 0, 100.0f, noNear & ~layerBit(11), "Mid", 6.5f, facing},
+      {"without layers 8, 9 and 11", 0, 100.0f, noNear & ~layerBit(9) & ~layerBit(11), "Far", 9.5f, facing},
+      {"nearest hit just beyond reach", 0, 3.4f, kDefaultRaycastLayers, "", 0.0f, facing},
+      {"nearest hit just within reach", 0, 3.6f, kDefaultRaycastLayers, "Near", 3.5f, facing},
+      {"nothing on the mask", 0, 100.0f, layerBit(20), "", 0.0f, facing},
+      {"starting inside a collider", 4, 100.0f, kDefaultRaycastLayers, "Big", bigZ, bigNormal},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
+    const Vec3 origin(0, 0, c.start);
     RaycastHit hit;
-    const bool found = physics.raycast(Vec3(0.0f), Vec3(0, 0, 2), c.maxDistance, c.mask, hit);
+    const bool found = physics.raycast(origin, Vec3(0, 0, 2), c.maxDistance, c.mask, hit);
     ASSERT_EQ(found, *c.expected != '\0');
     RaycastHit line;
-    const bool lineFound = physics.linecast(Vec3(0.0f), Vec3(0, 0, std::min(c.maxDistance, 50.0f)), c.mask, &line);
+    const bool lineFound =
+        physics.linecast(origin, origin + Vec3(0, 0, std::min(c.maxDistance, 50.0f)), c.mask, &line);
     EXPECT_EQ(lineFound, found);
     if (!found) continue;
     EXPECT_EQ(hit.object->name(), c.expected);
     EXPECT_EQ(line.object, hit.object);
-    EXPECT_NEAR(hit.distance, c.distance, 1e-3f);
-    EXPECT_TRUE(vecNear(hit.point, {0, 0, c.distance}, 1e-3f));
-    EXPECT_TRUE(vecNear(hit.normal, {0, 0, -1}, 1e-3f));
+    EXPECT_NEAR(hit.distance, c.hitZ - c.start, 1e-3f);
+    EXPECT_TRUE(vecNear(hit.point, {0, 0, c.hitZ}, 1e-3f));
+    EXPECT_TRUE(vecNear(hit.normal, c.normal, 1e-3f));
     EXPECT_EQ(hit.rigidbody, nullptr);
   }
 }
@@ -171,6 +186,7 @@ TEST_F(PhysicsTest, RaycastMeetsEachShapeWhereItsFieldsAndObjectPlaceIt) {
     float distance;                                         // along +Z from the origin
     const char* hitObject;
     const char* bodyObject;  // "" for none
+    Vec3 normal{0, 0, -1};
   };
   const Case cases[] = {
       {"box scaled by its object",
@@ -207,13 +223,43 @@ TEST_F(PhysicsTest, RaycastMeetsEachShapeWhereItsFieldsAndObjectPlaceIt) {
          addFromContent(&o, "CapsuleCollider", R"({"radius": 0.5, "height": 4})");
        },
        9.5f, "Target", ""},
+      {"upright capsule met on its top cap",  // the cap's centre 0.25 below the ray
+       [](PhysicsTest&, SceneObject& o) {
+         o.setPosition({0, -1.75f, 10});
+         addFromContent(&o, "CapsuleCollider", R"({"radius": 0.5, "height": 4})");
+       },
+       10.0f - std::sqrt(0.1875f), "Target", "", {0, 0.5f, -std::sqrt(0.75f)}},
       {"mesh quad, scaled",
        [](PhysicsTest&, SceneObject& o) {
          o.setLocalScale({1, 1, 2});
-         o.addComponent<MeshCollider>()->setMesh({{-1, -1, -1}, {1, -1, -1}, {1, 1, -1}, {-1, 1, -1}},
-                                                 {0, 1, 2, 0, 2, 3});
+         addFromContent(&o, "MeshCollider",
+                        R"({"vertices": [[-1, -1, -1], [1, -1, -1], [1, 1, -1], [-1, 1, -1]],
+                            "indices": [0, 1, 2, 0, 2, 3]})");
        },
        8.0f, "Target", ""},
+      {"scenery scaled after it joined Bullet",
+       [](PhysicsTest& t, SceneObject& o) {
+         o.addComponent<BoxCollider>();
+         t.firstAlongZ(Vec3(0.0f));
+         o.setLocalScale(Vec3(2.0f));
+       },
+       9.0f, "Target", ""},
+      {"rigid body scaled after it joined Bullet",
+       [](PhysicsTest& t, SceneObject& o) {
+         o.addComponent<BoxCollider>();
+         t.floatingBody(&o);
+         t.steps(1);
+         o.setLocalScale(Vec3(2.0f));
+       },
+       9.0f, "Target", "Target"},
+      {"size changed, then the shape refreshed",
+       [](PhysicsTest& t, SceneObject& o) {
+         auto* box = o.addComponent<BoxCollider>();
+         t.firstAlongZ(Vec3(0.0f));
+         box->size = Vec3(2.0f);
+         box->refreshShape();
+       },
+       9.0f, "Target", ""},
       {"child collider of a rigid body",
        [](PhysicsTest& t, SceneObject& o) {
          t.floatingBody(&o);
@@ -228,11 +274,12 @@ TEST_F(PhysicsTest, RaycastMeetsEachShapeWhereItsFieldsAndObjectPlaceIt) {
     c.build(*this, *target);
     RaycastHit hit;
     ASSERT_TRUE(physics.raycast(Vec3(0.0f), kForward, 50.0f, kAllLayers, hit));
-    // Bullet casts rays at curved shapes to within a few millimetres.
-    EXPECT_NEAR(hit.distance, c.distance, 5e-3f);
-    EXPECT_TRUE(vecNear(hit.normal, {0, 0, -1}, 5e-3f));
+    EXPECT_NEAR(hit.distance, c.distance, 1e-3f);
+    EXPECT_TRUE(vecNear(hit.normal, c.normal, 1e-3f));
     EXPECT_EQ(hit.object->name(), c.hitObject);
     EXPECT_EQ(hit.rigidbodyObject ? hit.rigidbodyObject->name() : "", c.bodyObject);
+    // From inside the target a ray meets nothing: there is nothing behind it.
+    EXPECT_FALSE(physics.raycast({0, 0, 10}, kForward, 50.0f, kAllLayers, hit)) << hit.object->name();
     world.destroy(target);
     world.step(0.0f);
   }
@@ -368,6 +415,18 @@ TEST_F(PhysicsTest, RemovedCollidersAreSkippedAtOnceAndLeaveBullet) {
     world.destroy(holderRef.get());
     world.step(0.0f);
   }
+}
+
+TEST(PhysicsWorldTest, TakesInCollidersMadeBeforeIt) {
+  World world;
+  SceneObject* o = world.createObject("Box");
+  o->setPosition({0, 0, 5});
+  o->addComponent<BoxCollider>();
+  PhysicsWorld physics(world);
+  EXPECT_EQ(PhysicsWorld::of(world), &physics);
+  RaycastHit hit;
+  ASSERT_TRUE(physics.raycast(Vec3(0.0f), kForward, 10.0f, kAllLayers, hit));
+  EXPECT_EQ(hit.object, o);
 }
 
 // --- contacts --------------------------------------------------------------------------------
@@ -586,18 +645,6 @@ TEST_F(PhysicsTest, ColliderSwitchedOffAndOnWhileTouchingReportsAgain) {
   }
 }
 
-TEST(PhysicsWorldTest, TakesInCollidersMadeBeforeIt) {
-  World world;
-  SceneObject* o = world.createObject("Box");
-  o->setPosition({0, 0, 5});
-  o->addComponent<BoxCollider>();
-  PhysicsWorld physics(world);
-  EXPECT_EQ(PhysicsWorld::of(world), &physics);
-  RaycastHit hit;
-  ASSERT_TRUE(physics.raycast(Vec3(0.0f), kForward, 10.0f, kAllLayers, hit));
-  EXPECT_EQ(hit.object, o);
-}
-
 TEST_F(PhysicsTest, ChildColliderContactReachesItsObjectAndItsBody) {
   box("Ground", {0, -0.5f, 0}, {20, 1, 20});
   SceneObject* body = object("Body", {0, 2, 0});
@@ -614,7 +661,47 @@ TEST_F(PhysicsTest, ChildColliderContactReachesItsObjectAndItsBody) {
   EXPECT_NEAR(foot->position().y, 0.1f, 0.03f);
 }
 
-// --- forces ----------------------------------------------------------------------------------
+// --- bodies ----------------------------------------------------------------------------------
+
+TEST_F(PhysicsTest, ColliderMovesWithABodyWhileTheBodyIsOn) {
+  SceneObject* o = box("Crate", {0, 3, 5});
+  RaycastHit hit;
+  ASSERT_TRUE(physics.raycast({0, 3, 0}, kForward, 10.0f, kAllLayers, hit));
+  EXPECT_EQ(hit.rigidbody, nullptr);
+  auto* body = o->addComponent<Rigidbody>();
+  steps(10);
+  EXPECT_LT(o->position().y, 2.9f) << "falls once the body is added";
+  ASSERT_TRUE(physics.raycast(o->position() - Vec3(0, 0, 5), kForward, 10.0f, kAllLayers, hit));
+  EXPECT_EQ(hit.rigidbody, body);
+  body->setEnabled(false);
+  const Vec3 stopped = o->position();
+  steps(10);
+  EXPECT_TRUE(vecNear(o->position(), stopped, 1e-6f)) << "scenery again";
+  ASSERT_TRUE(physics.raycast(stopped - Vec3(0, 0, 5), kForward, 10.0f, kAllLayers, hit));
+  EXPECT_EQ(hit.rigidbody, nullptr);
+  body->setEnabled(true);
+  steps(10);
+  EXPECT_LT(o->position().y, stopped.y - 0.1f);
+}
+
+TEST_F(PhysicsTest, KinematicBodyFollowsCodeAndIgnoresForces) {
+  SceneObject* o = box("Platform", {0, 5, 0});
+  auto* body = o->addComponent<Rigidbody>();
+  steps(5);
+  ASSERT_LT(o->position().y, 5.0f);
+  body->isKinematic = true;
+  const Vec3 held = o->position();
+  body->addForce({0, 1000, 0}, ForceMode::Impulse);
+  steps(5);
+  EXPECT_TRUE(vecNear(o->position(), held, 1e-6f));
+  o->setPosition({3, 5, 0});
+  steps(1);
+  EXPECT_TRUE(vecNear(o->position(), {3, 5, 0}, 1e-6f));
+  EXPECT_EQ(firstAlongZ({3, 5, -5}), "Platform");
+  body->isKinematic = false;
+  steps(5);
+  EXPECT_LT(o->position().y, 5.0f) << "falls again once dynamic";
+}
 
 TEST_F(PhysicsTest, ForcesChangeVelocityAsTheirModeSays) {
   struct Case {
@@ -685,10 +772,15 @@ TEST_F(PhysicsTest, SpinStaysWithinLimits) {
       if (i < 2) c.spin(*body);  // before it joins Bullet, then once it is simulated
       world.step(kDt);
       const Vec3 w = body->angularVelocity();
-      if (c.onlyLength) EXPECT_NEAR(glm::length(w), c.expected.x, 1e-2f);
-      else EXPECT_TRUE(vecNear(w, c.expected, 2e-2f));
+      if (c.onlyLength) {
+        EXPECT_NEAR(glm::length(w), c.expected.x, 1e-2f);
+      } else {
+        EXPECT_TRUE(vecNear(w, c.expected, 2e-2f));
+      }
     }
-    if (c.expected == Vec3(0.0f)) EXPECT_LT(angleBetween(o->rotation(), identityQuat()), 1e-3f);
+    if (c.expected == Vec3(0.0f)) {
+      EXPECT_LT(angleBetween(o->rotation(), identityQuat()), 1e-3f);
+    }
     world.destroy(o);
     world.step(0.0f);
   }
