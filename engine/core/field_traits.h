@@ -129,7 +129,10 @@ struct FloatArrayTraits {
   static bool load(const Json& j, V& v, ContentContext& ctx) { return detail::loadFloats(j, &v[0], N, ctx); }
   static Value get(const V& v) {
     std::string s;
-    for (int i = 0; i < N; ++i) s += (i ? " " : "") + valueToString(Value(v[i]));
+    for (int i = 0; i < N; ++i) {
+      if (i) s += ' ';
+      s += valueToString(Value(v[i]));
+    }
     return s;
   }
   static bool set(V&, const Value&) { return false; }
