@@ -21,6 +21,13 @@ std::string jsonKind(const Json& j) {
   }
 }
 
+std::string indexPart(size_t i) {
+  std::string part = "[";
+  part += std::to_string(i);
+  part += ']';
+  return part;
+}
+
 bool loadFloats(const Json& j, float* out, int count, ContentContext& ctx) {
   if (!j.is_array() || static_cast<int>(j.size()) != count) {
     ctx.error("expected a list of " + std::to_string(count) + " numbers, found " + jsonKind(j));

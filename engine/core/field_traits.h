@@ -59,6 +59,8 @@ struct FieldTraits {
 
 namespace detail {
 std::string jsonKind(const Json& j);
+// "[i]", the part a list element adds to a field's name in error messages.
+std::string indexPart(size_t i);
 bool loadFloats(const Json& j, float* out, int count, ContentContext& ctx);
 }  // namespace detail
 
@@ -256,7 +258,7 @@ struct FieldTraits<std::vector<E>, std::enable_if_t<FieldTraits<E>::kSupported>>
     v.resize(j.size());
     bool ok = true;
     for (size_t i = 0; i < j.size(); ++i) {
-      ctx.pushField("[" + std::to_string(i) + "]");
+      ctx.pushField(detail::indexPart(i));
       ok = FieldTraits<E>::load(j[i], v[i], ctx) && ok;
       ctx.popField();
     }
@@ -280,7 +282,7 @@ struct FieldTraits<std::array<E, N>, std::enable_if_t<FieldTraits<E>::kSupported
     }
     bool ok = true;
     for (size_t i = 0; i < N; ++i) {
-      ctx.pushField("[" + std::to_string(i) + "]");
+      ctx.pushField(detail::indexPart(i));
       ok = FieldTraits<E>::load(j[i], v[i], ctx) && ok;
       ctx.popField();
     }
