@@ -204,7 +204,9 @@ TEST_F(SoldierTest, ABlockedSoldierStepsAsideToItsDetourPointAndGoesOn) {
     engine::Vec3 p = e->object().position();
     if (e->State() == S::AVOID_COL) detoured = true;
     widest = std::max(widest, p.x);
-    if (std::abs(p.x) < 1.3f) EXPECT_FALSE(p.z > 26.4f && p.z < 27.6f) << "never through the wall";
+    if (std::abs(p.x) < 1.3f) {
+      EXPECT_FALSE(p.z > 26.4f && p.z < 27.6f) << "never through the wall";
+    }
   }
   EXPECT_TRUE(detoured);
   EXPECT_GT(widest, 1.3f) << "stepped to the right of its facing";

@@ -114,7 +114,9 @@ TEST_P(WeaponStateTest, FollowsTheSteps) {
           EXPECT_EQ(Weapon::StateName(w.m_PrevState), std::string(Weapon::StateName(static_cast<S>(s.prev))))
               << where << " (previous state)";
         }
-        if (s.fired >= 0) EXPECT_EQ(w.m_BulletsFired, s.fired) << where << " (bullets fired)";
+        if (s.fired >= 0) {
+          EXPECT_EQ(w.m_BulletsFired, s.fired) << where << " (bullets fired)";
+        }
         break;
       }
     }
