@@ -1,10 +1,14 @@
 // The desktop platform: an SDL window with an OpenGL 3.3 core context and the sound device.
-// Until the renderer is in place it clears the window to the sky colour; events end the loop
-// when the window closes.
+// Each frame the GL renderer draws the world, then the overlay drawers (the UI) draw over it,
+// then the window shows it. F12 saves screenshot-N.png in the current folder; the title shows
+// the frame rate and draw calls once a second. Events end the loop when the window closes.
 #include <SDL.h>
 
 #include <chrono>
+#include <cstdio>
+#include <filesystem>
 #include <memory>
+#include <string>
 
 #include "engine/app/application.h"
 #include "engine/audio/audio_device.h"
@@ -12,10 +16,11 @@
 #include "engine/core/log.h"
 #include "engine/input/input.h"
 #include "engine/input/sdl_input_source.h"
+#include "engine/core/world.h"
+#include "engine/render/gl/gl_screenshot.h"
+#include "engine/render/overlay.h"
+#include "engine/render/renderer.h"
 #include "engine/render/screen.h"
-
-#define GL_GLEXT_PROTOTYPES
-#include <GL/glcorearb.h>
 
 namespace engine {
 namespace {
@@ -24,6 +29,7 @@ class DesktopPlatform final : public Platform {
  public:
   ~DesktopPlatform() override {
     audio_.reset();
+    renderer_.reset();  // its GL objects go while the context is still current
     if (context_) SDL_GL_DeleteContext(context_);
     if (window_) SDL_DestroyWindow(window_);
     SDL_Quit();
@@ -54,12 +60,18 @@ class DesktopPlatform final : public Platform {
       return false;
     }
     SDL_GL_SetSwapInterval(1);
+    renderer_ = makeGlRenderer();
+    if (!renderer_) {
+      logError("the GL renderer could not start");
+      return false;
+    }
     if (Input* input = Input::current()) source_ = std::make_unique<SdlInputSource>(*input);
     updateScreenSize();
     // The game runs without sound when no device opens, not even the dummy one.
     audio_ = std::make_unique<AudioDevice>(AudioMixer::main());
     audio_->open();
     last_ = std::chrono::steady_clock::now();
+    titleSince_ = last_;
     return true;
   }
 
@@ -68,6 +80,7 @@ class DesktopPlatform final : public Platform {
     while (SDL_PollEvent(&e)) {
       if (e.type == SDL_QUIT) return false;
       if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) updateScreenSize();
+      if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F12 && !e.key.repeat) screenshotKey_ = true;
       if (source_) source_->handleSdlEvent(e, Screen::width(), Screen::height());
     }
     return true;
@@ -80,18 +93,56 @@ class DesktopPlatform final : public Platform {
     return dt;
   }
 
-  void present(World&) override {
-    int w = 0, h = 0;
-    SDL_GL_GetDrawableSize(window_, &w, &h);
-    glViewport(0, 0, w, h);
-    glClearColor(0.55f, 0.7f, 0.85f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  void present(World& world) override {
+    drawFrame(world);
+    if (screenshotKey_) {
+      screenshotKey_ = false;
+      gl::saveBackBufferPng(nextScreenshotName(), Screen::width(), Screen::height());
+    }
     SDL_GL_SwapWindow(window_);
+    updateTitle();
+  }
+
+  // The shown frame is gone once swapped, so the same world is drawn again (nothing has
+  // stepped since present) and read back before the next swap.
+  bool saveScreenshot(const std::string& file) override {
+    if (!lastWorld_ || lastWorld_ != World::current()) return false;
+    drawFrame(*lastWorld_);
+    return gl::saveBackBufferPng(file, Screen::width(), Screen::height());
   }
 
   bool isHeadless() const override { return false; }
 
  private:
+  void drawFrame(World& world) {
+    lastWorld_ = &world;
+    renderer_->render(world);
+    for (const OverlayDrawer& draw : overlayDrawers()) draw(world, Screen::width(), Screen::height());
+  }
+
+  static std::string nextScreenshotName() {
+    for (int n = 1;; ++n) {
+      std::string name = "screenshot-" + std::to_string(n) + ".png";
+      if (!std::filesystem::exists(name)) return name;
+    }
+  }
+
+  // Once a second: frames per second and the last frame's draw calls, formatted without
+  // allocating.
+  void updateTitle() {
+    ++titleFrames_;
+    const auto now = std::chrono::steady_clock::now();
+    const float elapsed = std::chrono::duration<float>(now - titleSince_).count();
+    if (elapsed < 1.0f) return;
+    const RenderStats& s = renderer_->stats();
+    char title[128];
+    std::snprintf(title, sizeof title, "Redoubt - %.1f fps, %d draws, %d triangles",
+                  static_cast<double>(static_cast<float>(titleFrames_) / elapsed), s.drawCalls, s.triangles);
+    SDL_SetWindowTitle(window_, title);
+    titleFrames_ = 0;
+    titleSince_ = now;
+  }
+
   void updateScreenSize() {
     int w = 0, h = 0;
     SDL_GetWindowSize(window_, &w, &h);
@@ -99,6 +150,11 @@ class DesktopPlatform final : public Platform {
   }
 
   std::unique_ptr<SdlInputSource> source_;
+  std::unique_ptr<Renderer> renderer_;
+  World* lastWorld_ = nullptr;
+  bool screenshotKey_ = false;
+  int titleFrames_ = 0;
+  std::chrono::steady_clock::time_point titleSince_;
   SDL_Window* window_ = nullptr;
   SDL_GLContext context_ = nullptr;
   std::unique_ptr<AudioDevice> audio_;

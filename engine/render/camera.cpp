@@ -1,5 +1,6 @@
 #include "engine/render/camera.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -30,12 +31,24 @@ struct FieldTraits<Rect> {
   static void remap(Rect&, const RefRemap&) {}
 };
 
+template <>
+std::span<const char* const> enumNames<CameraClear>() {
+  static constexpr const char* kNames[] = {"Sky", "SolidColor", "Depth", "Nothing"};
+  return kNames;
+}
+
 REDOUBT_COMPONENT(Camera) {
   t.field("fieldOfView", &Camera::fieldOfView);
   t.field("nearClipPlane", &Camera::nearClipPlane);
   t.field("farClipPlane", &Camera::farClipPlane);
   t.field("rect", &Camera::rect);
   t.field("depth", &Camera::depth);
+  t.field("clearFlags", &Camera::clearFlags);
+  t.field("backgroundColor", &Camera::backgroundColor);
+  t.field("cullingMask", &Camera::cullingMask);
+  t.field("targetTexture", &Camera::targetTexture);
+  t.field("targetWidth", &Camera::targetWidth);
+  t.field("targetHeight", &Camera::targetHeight);
 }
 
 namespace {
@@ -105,8 +118,9 @@ void Camera::onDisable() {
 }
 
 Rect Camera::pixelRect() const {
-  const float w = static_cast<float>(Screen::width());
-  const float h = static_cast<float>(Screen::height());
+  const bool toTexture = !targetTexture.empty();
+  const float w = static_cast<float>(toTexture ? std::max(targetWidth, 1) : Screen::width());
+  const float h = static_cast<float>(toTexture ? std::max(targetHeight, 1) : Screen::height());
   return Rect{rect.x * w, rect.y * h, rect.width * w, rect.height * h};
 }
 

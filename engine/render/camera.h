@@ -12,14 +12,29 @@
 // For the renderer, viewMatrix() turns the left-handed world into OpenGL's right-handed eye
 // space (camera forward becomes -Z) and projectionMatrix() is the usual OpenGL perspective
 // (clip depth -1..1).
+//
+// Drawing: the renderer draws every enabled camera, the ones with a targetTexture first, then
+// the others by depth. A camera with a targetTexture draws into that named render texture
+// (targetWidth x targetHeight pixels, see render_texture.h) instead of the screen, and its
+// pixel rect and aspect are taken from the texture. Only objects whose layer bit is set in
+// cullingMask are drawn.
+#include <string>
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/core/field_traits.h"
 #include "engine/math/ray.h"
 #include "engine/math/rect.h"
 #include "engine/math/types.h"
 
 namespace engine {
+
+// What a camera does to its rect before drawing: the sky gradient of the scene's SkyAndFog,
+// a solid backgroundColor, only the depth (draw over what cameras before it drew), or nothing.
+enum class CameraClear : uint8_t { Sky, SolidColor, Depth, Nothing };
+
+template <>
+std::span<const char* const> enumNames<CameraClear>();
 
 class Camera : public Component {
  public:
@@ -28,6 +43,12 @@ class Camera : public Component {
   float farClipPlane = 1000.0f;
   Rect rect{0.0f, 0.0f, 1.0f, 1.0f};  // the part of the screen drawn into, normalised
   float depth = 0.0f;                 // drawing order: lower depths draw first
+  CameraClear clearFlags = CameraClear::Sky;
+  Color backgroundColor{0.0f, 0.0f, 0.0f, 0.0f};  // for SolidColor (alpha kept in a texture)
+  int cullingMask = -1;               // bit i set: objects on layer i are drawn
+  std::string targetTexture;          // "" draws to the screen
+  int targetWidth = 512;              // pixels of the target texture
+  int targetHeight = 512;
 
   // The first enabled camera on an active object tagged "MainCamera", or null. The answer is
   // kept and only searched again once that camera is gone, disabled, deactivated or retagged.
@@ -35,8 +56,10 @@ class Camera : public Component {
   // Every camera that is active and enabled, in no particular order (the renderer sorts by depth).
   static const std::vector<Camera*>& enabledCameras();
 
-  // The camera's part of the screen, in pixels.
+  // The camera's part of the screen (or of its target texture), in pixels.
   Rect pixelRect() const;
+  // Whether objects on this layer (0..31) are drawn by this camera.
+  bool drawsLayer(int layer) const { return layer >= 0 && layer < 32 && ((static_cast<unsigned>(cullingMask) >> layer) & 1u); }
   // Width over height of pixelRect().
   float aspect() const;
 

@@ -1,0 +1,120 @@
+#pragma once
+// One frame's drawing decided without GL: which cameras draw in which order, the draw calls
+// of each (static batches, instanced groups, blob shadows, sky, sorted transparent meshes,
+// particles) and the per-frame data they read. The GL backend executes a plan; the null
+// backend only counts it, so both report the same statistics.
+//
+// Per camera, in draw order:
+//   1. static batches and instanced groups on the camera's layers (opaque, depth written);
+//   2. blob shadows (one draw);
+//   3. the sky, where nothing was drawn (cameras that clear to the sky);
+//   4. transparent meshes back to front, one draw per run of the same mesh and blend;
+//   5. alpha particles (emitters back to front), then additive particles: one draw each.
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/math/rect.h"
+#include "engine/math/types.h"
+#include "engine/render/blob_shadow.h"
+#include "engine/render/camera.h"
+#include "engine/render/light.h"
+#include "engine/render/material.h"
+#include "engine/render/primitive_mesh.h"
+#include "engine/render/render_scene.h"
+#include "engine/render/render_stats.h"
+
+namespace engine {
+
+class World;
+class MeshRenderer;
+class ParticleEmitter;
+
+enum class DrawKind : uint8_t { StaticBatch, Instanced, Shadows, Sky, Transparent, Particles };
+
+struct DrawItem {
+  DrawKind kind = DrawKind::Instanced;
+  BlendMode blend = BlendMode::Opaque;
+  MeshKind mesh = MeshKind::Box;
+  int source = -1;  // static batch or instance group index in the render scene
+  int first = 0;    // first element in the plan's stream for this kind
+  int count = 0;    // instances, shadows or particles
+  int triangles = 0;
+};
+
+// Colours are linear RGB already multiplied by intensity.
+struct SceneLighting {
+  Vec3 sunDirection{0.0f, -1.0f, 0.0f};  // the way the sunlight travels
+  Vec3 sunColor{0.0f};
+  Vec3 ambientSky{0.5f}, ambientGround{0.3f};
+  Vec3 skyTop{0.3f, 0.5f, 0.8f}, skyHorizon{0.8f}, skyBottom{0.4f};
+  bool fog = false;
+  Vec3 fogColor{0.8f};
+  float fogStart = 50.0f, fogEnd = 300.0f;
+};
+
+struct PointLightData {
+  Vec3 position{0.0f};
+  float range = 1.0f;
+  Vec3 color{0.0f};
+};
+
+struct CameraPlan {
+  Camera* camera = nullptr;
+  const std::string* targetTexture = nullptr;  // null: the screen
+  int targetWidth = 0, targetHeight = 0;       // of the target (the screen's size for the screen)
+  Rect pixelRect;
+  Mat4 view{1.0f}, projection{1.0f}, viewProjection{1.0f};
+  Vec3 position{0.0f};
+  CameraClear clear = CameraClear::Sky;
+  Color background;
+  int firstItem = 0, itemCount = 0;
+  int pointLightCount = 0;
+  std::array<PointLightData, kMaxPointLights> pointLights{};
+};
+
+// One particle corner (four per particle): world position, colour, corner (0 or 255 in u
+// and v) and the emitter's softness (0..255). 20 bytes.
+struct ParticleVertex {
+  Vec3 position{0.0f};
+  Rgba8 color{255, 255, 255, 255};
+  uint8_t u = 0, v = 0, softness = 0, pad = 0;
+};
+
+struct FramePlan {
+  SceneLighting lighting;
+  std::vector<CameraPlan> cameras;
+  std::vector<DrawItem> items;
+  std::vector<InstanceData> instances;  // transparent meshes, per camera, back to front
+  std::vector<ShadowInstance> shadows;
+  std::vector<ParticleVertex> particleVertices;
+  RenderStats stats;
+
+  // Empties the plan, keeping its capacity.
+  void clear();
+};
+
+class FramePlanner {
+ public:
+  // Brings the render scene up to date, then plans every enabled camera of `world`
+  // (screenWidth x screenHeight pixels). Steady frames do not allocate.
+  void plan(World& world, int screenWidth, int screenHeight, FramePlan& out);
+
+ private:
+  struct Sorted {
+    float depth;
+    int index;
+  };
+  void planCamera(World& world, Camera& camera, int screenWidth, int screenHeight, FramePlan& out);
+  void planTransparent(const CameraPlan& cam, const Vec3& forward, FramePlan& out);
+  void planParticles(World& world, const CameraPlan& cam, const Vec3& forward, FramePlan& out);
+  void expandParticles(const ParticleEmitter& e, const CameraPlan& cam, FramePlan& out);
+  void pickPointLights(World& world, CameraPlan& cam);
+
+  std::vector<Camera*> cameras_;
+  std::vector<Sorted> sorted_;
+  std::vector<Sorted> lights_;
+};
+
+}  // namespace engine

@@ -1,0 +1,39 @@
+#pragma once
+// GL backend: the framebuffers cameras draw into by texture name, each an RGBA8 colour texture
+// (published through render_texture.h for the UI) and a depth buffer. A target is made at the
+// first draw into its name and remade when the size asked for changes; all are released (and
+// withdrawn) with the set. Needs a current GL context.
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/render/gl/gl_api.h"
+
+namespace engine::gl {
+
+class RenderTargets {
+ public:
+  RenderTargets() = default;
+  RenderTargets(const RenderTargets&) = delete;
+  RenderTargets& operator=(const RenderTargets&) = delete;
+  ~RenderTargets();
+
+  // Binds the named target's framebuffer, making or resizing it first. False (and the window's
+  // framebuffer bound) when GL cannot make it.
+  bool bind(const std::string& name, int width, int height);
+
+ private:
+  struct Target {
+    std::string name;
+    GLuint framebuffer = 0, color = 0, depth = 0;
+    int width = 0, height = 0;
+    int failedWidth = 0, failedHeight = 0;  // a size GL refused: not tried again every frame
+  };
+  bool make(Target& t, int width, int height);
+  static void release(Target& t);
+
+  std::vector<std::unique_ptr<Target>> targets_;
+};
+
+}  // namespace engine::gl

@@ -1,0 +1,38 @@
+#pragma once
+// A light. The directional light (the sun) shines along its object's +Z; point lights shine
+// from their object's position to `range` metres, fading to nothing there. Every frame draws
+// with the first enabled directional light and up to kMaxPointLights point lights, the
+// nearest to the camera first. Switching a light is enabling or disabling the component.
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/field_traits.h"
+#include "engine/math/types.h"
+#include "engine/render/enabled_list.h"
+
+namespace engine {
+
+enum class LightType : uint8_t { Directional, Point };
+
+template <>
+std::span<const char* const> enumNames<LightType>();
+
+inline constexpr int kMaxPointLights = 4;
+
+class Light : public Component {
+ public:
+  LightType lightType = LightType::Directional;
+  Color color{1.0f, 0.96f, 0.9f, 1.0f};
+  float intensity = 1.0f;
+  float range = 10.0f;  // metres, point lights only
+
+  static const std::vector<Light*>& enabledLights() { return EnabledList<Light>::items(); }
+
+  void onEnable() override;
+  void onDisable() override;
+
+ private:
+  ListIndex listIndex_;
+};
+
+}  // namespace engine

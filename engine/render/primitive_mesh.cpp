@@ -1,0 +1,181 @@
+#include "engine/render/primitive_mesh.h"
+
+#include <array>
+#include <cmath>
+#include <memory>
+
+namespace engine {
+namespace {
+
+constexpr float kPi = 3.14159265358979f;
+constexpr int kSegments = 16;  // around the Y axis of round shapes
+constexpr int kHemisphereRings = 4;
+
+constexpr std::array<const char*, kMeshKindCount> kNames = {"box",  "sphere", "cylinder", "capsule",
+                                                             "cone", "plane",  "quad"};
+
+// Adds a triangle whose corners are ordered so that its face points where its vertex normals
+// point; the generators below need not track winding by hand.
+void addOutwardTriangle(MeshData& m, uint32_t a, uint32_t b, uint32_t c) {
+  const MeshVertex& va = m.vertices[a];
+  const MeshVertex& vb = m.vertices[b];
+  const MeshVertex& vc = m.vertices[c];
+  const Vec3 face = glm::cross(vb.position - va.position, vc.position - va.position);
+  const bool outward = glm::dot(face, va.normal + vb.normal + vc.normal) >= 0.0f;
+  m.indices.push_back(a);
+  m.indices.push_back(outward ? b : c);
+  m.indices.push_back(outward ? c : b);
+}
+
+// A flat rectangle with centre c, half extents along u and v, facing n = cross(u, v).
+void addFace(MeshData& m, Vec3 c, Vec3 u, Vec3 v) {
+  const Vec3 n = glm::normalize(glm::cross(u, v));
+  const auto base = static_cast<uint32_t>(m.vertices.size());
+  const Vec3 corners[4] = {c - u - v, c + u - v, c + u + v, c - u + v};
+  for (const Vec3& p : corners) m.vertices.push_back(MeshVertex{p, n, {255, 255, 255, 255}});
+  addOutwardTriangle(m, base, base + 1, base + 2);
+  addOutwardTriangle(m, base, base + 2, base + 3);
+}
+
+// One point of a profile turned about the Y axis: distance from the axis, height, and the
+// normal in the (radial, up) plane.
+struct ProfilePoint {
+  float radius;
+  float y;
+  float normalRadial;
+  float normalY;
+};
+
+// Turns a profile (listed bottom to top) about Y. Points on the axis (radius 0) close the
+// surface with one triangle per segment instead of degenerate quads.
+template <size_t N>
+void addRevolved(MeshData& m, const std::array<ProfilePoint, N>& profile) {
+  const auto base = static_cast<uint32_t>(m.vertices.size());
+  const uint32_t ring = kSegments + 1;  // the seam is duplicated so each ring closes
+  for (const ProfilePoint& p : profile) {
+    const Vec2 n = glm::normalize(Vec2(p.normalRadial, p.normalY));
+    for (int s = 0; s <= kSegments; ++s) {
+      const float a = 2.0f * kPi * static_cast<float>(s) / kSegments;
+      const float c = std::cos(a), sn = std::sin(a);
+      m.vertices.push_back(MeshVertex{{p.radius * c, p.y, p.radius * sn}, {n.x * c, n.y, n.x * sn}, {255, 255, 255, 255}});
+    }
+  }
+  for (uint32_t k = 0; k + 1 < profile.size(); ++k) {
+    for (uint32_t s = 0; s < kSegments; ++s) {
+      const uint32_t a = base + k * ring + s, b = a + 1, c = a + ring + 1, d = a + ring;
+      const bool lowPole = profile[k].radius == 0.0f, highPole = profile[k + 1].radius == 0.0f;
+      if (lowPole && highPole) continue;
+      if (lowPole) {
+        addOutwardTriangle(m, a, c, d);
+      } else if (highPole) {
+        addOutwardTriangle(m, a, b, d);
+      } else {
+        addOutwardTriangle(m, a, b, c);
+        addOutwardTriangle(m, a, c, d);
+      }
+    }
+  }
+}
+
+// A hemisphere's worth of profile points of radius r about height cy, from angle lo to hi
+// (radians above the equator).
+template <size_t N>
+void hemisphere(std::array<ProfilePoint, N>& out, size_t at, float cy, float lo, float hi, int rings) {
+  for (int i = 0; i <= rings; ++i) {
+    const float phi = lo + (hi - lo) * static_cast<float>(i) / static_cast<float>(rings);
+    const float c = std::cos(phi), s = std::sin(phi);
+    out[at + static_cast<size_t>(i)] = ProfilePoint{std::abs(c) < 1e-6f ? 0.0f : 0.5f * c, cy + 0.5f * s, c, s};
+  }
+}
+
+MeshData box() {
+  MeshData m;
+  const Vec3 x(0.5f, 0, 0), y(0, 0.5f, 0), z(0, 0, 0.5f);
+  addFace(m, x, y, z);
+  addFace(m, -x, z, y);
+  addFace(m, y, z, x);
+  addFace(m, -y, x, z);
+  addFace(m, z, x, y);
+  addFace(m, -z, y, x);
+  return m;
+}
+
+MeshData sphere() {
+  MeshData m;
+  std::array<ProfilePoint, 2 * kHemisphereRings + 1> p{};
+  hemisphere(p, 0, 0.0f, -kPi / 2, kPi / 2, 2 * kHemisphereRings);
+  addRevolved(m, p);
+  return m;
+}
+
+MeshData capsule() {
+  MeshData m;
+  std::array<ProfilePoint, 2 * (kHemisphereRings + 1)> p{};
+  hemisphere(p, 0, -0.5f, -kPi / 2, 0.0f, kHemisphereRings);
+  hemisphere(p, kHemisphereRings + 1, 0.5f, 0.0f, kPi / 2, kHemisphereRings);
+  addRevolved(m, p);
+  return m;
+}
+
+MeshData cylinder() {
+  MeshData m;
+  addRevolved(m, std::array<ProfilePoint, 2>{{{0.5f, -1, 1, 0}, {0.5f, 1, 1, 0}}});
+  addRevolved(m, std::array<ProfilePoint, 2>{{{0, -1, 0, -1}, {0.5f, -1, 0, -1}}});
+  addRevolved(m, std::array<ProfilePoint, 2>{{{0.5f, 1, 0, 1}, {0, 1, 0, 1}}});
+  return m;
+}
+
+MeshData cone() {
+  MeshData m;
+  // The side's normal leans up by the slope: radius 0.5 over height 1.
+  addRevolved(m, std::array<ProfilePoint, 2>{{{0.5f, -0.5f, 1, 0.5f}, {0, 0.5f, 1, 0.5f}}});
+  addRevolved(m, std::array<ProfilePoint, 2>{{{0, -0.5f, 0, -1}, {0.5f, -0.5f, 0, -1}}});
+  return m;
+}
+
+MeshData plane() {
+  MeshData m;
+  addFace(m, Vec3(0.0f), Vec3(0, 0, 5), Vec3(5, 0, 0));
+  return m;
+}
+
+MeshData quad() {
+  MeshData m;
+  addFace(m, Vec3(0.0f), Vec3(0, 0.5f, 0), Vec3(0.5f, 0, 0));
+  return m;
+}
+
+}  // namespace
+
+std::optional<MeshKind> meshKindFromName(std::string_view name) {
+  for (size_t i = 0; i < kNames.size(); ++i) {
+    if (name == kNames[i]) return static_cast<MeshKind>(i);
+  }
+  return std::nullopt;
+}
+
+const char* meshKindName(MeshKind kind) { return kNames[static_cast<size_t>(kind)]; }
+
+MeshData buildPrimitive(MeshKind kind) {
+  MeshData m;
+  switch (kind) {
+    case MeshKind::Box: m = box(); break;
+    case MeshKind::Sphere: m = sphere(); break;
+    case MeshKind::Cylinder: m = cylinder(); break;
+    case MeshKind::Capsule: m = capsule(); break;
+    case MeshKind::Cone: m = cone(); break;
+    case MeshKind::Plane: m = plane(); break;
+    case MeshKind::Quad: m = quad(); break;
+  }
+  m.computeBounds();
+  return m;
+}
+
+const MeshData& primitiveMesh(MeshKind kind) {
+  static std::array<std::unique_ptr<MeshData>, kMeshKindCount> cache;
+  auto& slot = cache[static_cast<size_t>(kind)];
+  if (!slot) slot = std::make_unique<MeshData>(buildPrimitive(kind));
+  return *slot;
+}
+
+}  // namespace engine

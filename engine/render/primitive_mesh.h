@@ -1,0 +1,32 @@
+#pragma once
+// The procedural primitives models are built from, each made once and shared.
+//
+// Sizes (metres, before the object's scale), all centred on the origin:
+//   box       1 x 1 x 1, flat faces (24 corners, 36 indices)
+//   sphere    diameter 1, smooth
+//   cylinder  diameter 1, height 2 along Y, smooth side, flat caps
+//   capsule   diameter 1, height 2 along Y (a cylinder of height 1 with hemispherical ends)
+//   cone      base diameter 1 at y = -0.5, apex at y = +0.5, flat base
+//   plane     10 x 10 in XZ, facing +Y (a floor)
+//   quad      1 x 1 in XY, facing -Z (toward a camera that looks along +Z)
+// Vertex colours are white: a renderer's colour tints them.
+#include <optional>
+#include <string_view>
+
+#include "engine/render/mesh_data.h"
+
+namespace engine {
+
+enum class MeshKind : uint8_t { Box, Sphere, Cylinder, Capsule, Cone, Plane, Quad };
+inline constexpr int kMeshKindCount = 7;
+
+// "box", "sphere", "cylinder", "capsule", "cone", "plane", "quad"; nullopt for anything else.
+std::optional<MeshKind> meshKindFromName(std::string_view name);
+const char* meshKindName(MeshKind kind);
+
+// A new copy of the primitive.
+MeshData buildPrimitive(MeshKind kind);
+// The shared primitive, built on first use; it lives for the whole program.
+const MeshData& primitiveMesh(MeshKind kind);
+
+}  // namespace engine

@@ -1,0 +1,159 @@
+// The real frame: the desktop platform (SDL window, GL context, GL renderer, overlay drawers,
+// screenshot) draws the test range, and the saved PNG must be a picture of it: sky above the
+// horizon, ground below, the red target box in the middle. A camera drawing into a render
+// texture must fill it. Skips when no window or GL context can be made (no display, no
+// Mesa); CTest also runs it under xvfb-run where that exists.
+#include <gtest/gtest.h>
+
+#include <stb_image.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <set>
+#include <vector>
+
+#include "engine/app/app_options.h"
+#include "engine/app/application.h"
+#include "engine/content/content_library.h"
+#include "engine/core/world.h"
+#include "engine/render/camera.h"
+#include "engine/render/gl/gl_api.h"
+#include "engine/render/overlay.h"
+#include "engine/render/render_texture.h"
+#include "engine/render/screen.h"
+
+namespace engine {
+namespace {
+
+struct Rgb {
+  int r, g, b;
+};
+
+class RenderFrameTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    // Without a display, SDL's offscreen driver still gives a GL context through EGL.
+    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    AppOptions options;
+    options.windowWidth = kWidth;
+    options.windowHeight = kHeight;
+    platform_ = makeDesktopPlatform();
+    if (!platform_->open(options)) {
+      platform_.reset();
+      GTEST_SKIP() << "no window or GL context can be made here";
+    }
+  }
+  void TearDown() override {
+    content_.reset();
+    world_.reset();
+    platform_.reset();
+    Screen::setSize(1280, 720);
+  }
+
+  void loadRange() {
+    world_ = std::make_unique<World>();
+    content_ = std::make_unique<ContentLibrary>(*world_, REDOUBT_TEST_DATA_DIR "/render");
+    ASSERT_TRUE(content_->loadProject());
+    world_->setSceneSource(content_.get());
+    world_->loadScene(0);
+    ASSERT_TRUE(world_->performPendingLoad());
+  }
+
+  static constexpr int kWidth = 320, kHeight = 180;
+  std::unique_ptr<Platform> platform_;
+  std::unique_ptr<World> world_;
+  std::unique_ptr<ContentLibrary> content_;
+};
+
+TEST_F(RenderFrameTest, TheRangeIsDrawnWithSkyGroundAndTheTargetBox) {
+  loadRange();
+  int overlayCalls = 0, overlayWidth = 0, overlayHeight = 0;
+  overlayDrawers().push_back([&](World&, int w, int h) {
+    ++overlayCalls;
+    overlayWidth = w;
+    overlayHeight = h;
+  });
+  for (int f = 0; f < 10; ++f) {
+    platform_->pollEvents();
+    world_->step(1.0f / 60.0f);
+    platform_->present(*world_);
+  }
+  const std::string file = (std::filesystem::temp_directory_path() / "redoubt-render-frame-test.png").string();
+  ASSERT_TRUE(platform_->saveScreenshot(file));
+  overlayDrawers().pop_back();
+  EXPECT_GE(overlayCalls, 10);
+  EXPECT_EQ(overlayWidth, kWidth);
+  EXPECT_EQ(overlayHeight, kHeight);
+
+  int w = 0, h = 0, channels = 0;
+  unsigned char* data = stbi_load(file.c_str(), &w, &h, &channels, 3);
+  ASSERT_NE(data, nullptr);
+  std::vector<unsigned char> pixels(data, data + static_cast<size_t>(w) * h * 3);
+  stbi_image_free(data);
+  std::filesystem::remove(file);
+  ASSERT_EQ(w, kWidth);
+  ASSERT_EQ(h, kHeight);
+  // Rows of the PNG run top to bottom.
+  auto at = [&](int x, int y) {
+    const unsigned char* p = &pixels[(static_cast<size_t>(y) * w + x) * 3];
+    return Rgb{p[0], p[1], p[2]};
+  };
+
+  // The camera looks 8 degrees down with a 60 degree view: the horizon is about 68 rows down.
+  for (int x : {10, 100, 220, 310}) {
+    SCOPED_TRACE(x);
+    const Rgb top = at(x, 2), nearHorizon = at(x, 55), ground = at(x, 175);
+    EXPECT_GT(top.b, top.r + 40) << "a blue sky at the top";
+    EXPECT_GT(nearHorizon.r, top.r + 20) << "paler toward the horizon";
+    EXPECT_GT(ground.g, ground.b + 20) << "green-brown ground at the bottom";
+    EXPECT_GT(ground.g, top.g - 60);
+    EXPECT_LT(ground.b, top.b - 60);
+  }
+  const Rgb box = at(kWidth / 2, kHeight / 2);
+  EXPECT_GT(box.r, 2 * box.g) << "the red target box in the middle";
+  EXPECT_GT(box.r, 2 * box.b);
+  EXPECT_GT(box.r, 120) << "lit by the sun";
+
+  std::set<int> colours;
+  for (size_t i = 0; i + 2 < pixels.size(); i += 3) colours.insert(pixels[i] << 16 | pixels[i + 1] << 8 | pixels[i + 2]);
+  EXPECT_GT(colours.size(), 200u) << "a picture, not a flat fill";
+}
+
+TEST_F(RenderFrameTest, ACameraWithATargetTextureFillsIt) {
+  loadRange();
+  SceneObject* o = world_->createObject("shop camera");
+  o->setPosition(Vec3(0, 1, -4));  // the target box fills the middle of this view
+  auto* cam = o->addComponent<Camera>();
+  cam->targetTexture = "FrameTestGun";
+  cam->targetWidth = 64;
+  cam->targetHeight = 32;
+  cam->clearFlags = CameraClear::SolidColor;
+  cam->backgroundColor = Color{0, 0, 0, 0};
+  cam->fieldOfView = 40;
+  world_->step(1.0f / 60.0f);
+  platform_->present(*world_);
+
+  const RenderTexture* t = findRenderTexture("FrameTestGun");
+  ASSERT_NE(t, nullptr);
+  EXPECT_EQ(t->width, 64);
+  EXPECT_EQ(t->height, 32);
+  ASSERT_NE(t->textureId, 0u);
+  std::vector<unsigned char> texels(64 * 32 * 4);
+  glBindTexture(GL_TEXTURE_2D, t->textureId);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
+  glBindTexture(GL_TEXTURE_2D, 0);
+  auto texel = [&](int x, int y) { return &texels[(static_cast<size_t>(y) * 64 + x) * 4]; };
+  const unsigned char* middle = texel(32, 16);
+  EXPECT_GT(middle[0], 2 * middle[1]) << "the red box";
+  EXPECT_EQ(middle[3], 255);
+  EXPECT_EQ(texel(1, 30)[3], 0) << "the clear colour's alpha where only sky would be (rows run bottom-up)";
+
+  world_->destroy(o);
+  world_->step(1.0f / 60.0f);
+  platform_.reset();
+  EXPECT_EQ(findRenderTexture("FrameTestGun"), nullptr) << "withdrawn with its renderer";
+}
+
+}  // namespace
+}  // namespace engine

@@ -1,0 +1,350 @@
+// How frames are planned, without GL: which renderers share an instanced draw, which merge into
+// static batches, what is hidden, the order of transparent draws, what is rewritten when a
+// little moves, blob shadows, cameras and lights, and the draw budget of a battle.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "engine/core/world.h"
+#include "engine/math/rotation.h"
+#include "engine/render/frame_plan.h"
+#include "engine/render/light.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/particle_emitter.h"
+
+namespace engine {
+namespace {
+
+class RenderPlanTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    SceneObject* o = world_.createObject("camera");
+    o->setTag("MainCamera");
+    camera_ = o->addComponent<Camera>();
+  }
+  void TearDown() override { setShadowGroundQuery(nullptr); }
+
+  MeshRenderer* part(const char* mesh, Vec3 at, SceneObject* parent = nullptr) {
+    SceneObject* o = world_.createObject(mesh, parent);
+    o->setLocalPosition(at);
+    auto* r = o->addComponent<MeshRenderer>();
+    r->mesh = mesh;
+    return r;
+  }
+  MeshRenderer* staticPart(const char* mesh, Vec3 at, SceneObject* parent) {
+    MeshRenderer* r = part(mesh, at, parent);
+    r->isStatic = true;
+    return r;
+  }
+  const FramePlan& plan() {
+    planner_.plan(world_, 1280, 720, plan_);
+    return plan_;
+  }
+  std::vector<DrawItem> items(DrawKind kind) {
+    std::vector<DrawItem> out;
+    for (const DrawItem& d : plan().items) {
+      if (d.kind == kind) out.push_back(d);
+    }
+    return out;
+  }
+  static int tris(MeshKind k) { return primitiveMesh(k).triangleCount(); }
+
+  World world_;
+  Camera* camera_ = nullptr;
+  FramePlanner planner_;
+  FramePlan plan_;
+};
+
+TEST_F(RenderPlanTest, OpaqueRenderersOfOneMeshAndLayerShareOneInstancedDraw) {
+  for (int i = 0; i < 10; ++i) part("box", Vec3(i, 0, 10));
+  for (int i = 0; i < 5; ++i) part("capsule", Vec3(i, 2, 10));
+  MeshRenderer* weapon = part("box", Vec3(0, -1, 1));
+  weapon->object().setLayer(8);
+  part("box", Vec3(0, 3, 10))->color = Color{1, 0, 0, 1};  // colour is per instance: same draw
+
+  auto draws = items(DrawKind::Instanced);
+  ASSERT_EQ(draws.size(), 3u);
+  std::sort(draws.begin(), draws.end(), [](const DrawItem& a, const DrawItem& b) { return a.count > b.count; });
+  EXPECT_EQ(draws[0].mesh, MeshKind::Box);
+  EXPECT_EQ(draws[0].count, 11);
+  EXPECT_EQ(draws[0].triangles, 11 * tris(MeshKind::Box));
+  EXPECT_EQ(draws[1].mesh, MeshKind::Capsule);
+  EXPECT_EQ(draws[1].count, 5);
+  EXPECT_EQ(draws[2].count, 1) << "another layer, another draw";
+
+  camera_->cullingMask = ~(1 << 8);
+  EXPECT_EQ(items(DrawKind::Instanced).size(), 2u);
+
+  weapon->mesh = "sphere";
+  camera_->cullingMask = -1;
+  draws = items(DrawKind::Instanced);
+  EXPECT_TRUE(std::any_of(draws.begin(), draws.end(), [](const DrawItem& d) { return d.mesh == MeshKind::Sphere && d.count == 1; }));
+}
+
+TEST_F(RenderPlanTest, StaticRenderersUnderOneRootMergeIntoOneDraw) {
+  SceneObject* scenery = world_.createObject("Scenery");
+  SceneObject* village = world_.createObject("Village");
+  std::vector<MeshRenderer*> walls;
+  for (int i = 0; i < 6; ++i) walls.push_back(staticPart(i % 2 ? "box" : "cylinder", Vec3(i * 3, 0, 20), scenery));
+  SceneObject* house = world_.createObject("House", village);
+  staticPart("box", Vec3(0, 0, 30), house);
+  staticPart("cone", Vec3(0, 1, 30), house);
+  staticPart("box", Vec3(5, 0, 30), village)->unlit = true;       // unlit: a batch of its own
+  staticPart("box", Vec3(9, 0, 30), village)->emission = Color{1, 0, 0, 1};  // emissive: instanced
+
+  auto batches = items(DrawKind::StaticBatch);
+  ASSERT_EQ(batches.size(), 3u);
+  std::sort(batches.begin(), batches.end(), [](const DrawItem& a, const DrawItem& b) { return a.triangles > b.triangles; });
+  EXPECT_EQ(batches[0].triangles, 3 * tris(MeshKind::Box) + 3 * tris(MeshKind::Cylinder));
+  EXPECT_EQ(batches[1].triangles, tris(MeshKind::Box) + tris(MeshKind::Cone));
+  EXPECT_EQ(batches[2].triangles, tris(MeshKind::Box));
+  EXPECT_EQ(items(DrawKind::Instanced).size(), 1u);
+
+  walls[1]->setEnabled(false);
+  batches = items(DrawKind::StaticBatch);
+  EXPECT_EQ(std::max_element(batches.begin(), batches.end(), [](auto& a, auto& b) { return a.triangles < b.triangles; })->triangles,
+            2 * tris(MeshKind::Box) + 3 * tris(MeshKind::Cylinder))
+      << "a member that leaves is taken out of its batch";
+
+  // A static batch is baked in world space: moving a member rebuilds it in the new place.
+  const auto& sceneBatches = RenderScene::instance().staticBatches();
+  walls[0]->object().setLocalPosition(Vec3(0, 50, 20));
+  plan();
+  const bool moved = std::any_of(sceneBatches.begin(), sceneBatches.end(),
+                                 [](const StaticBatch& b) { return !b.members.empty() && b.mesh.boundsMax.y > 50.0f; });
+  EXPECT_TRUE(moved);
+
+  world_.destroy(village);
+  world_.step(0.0f);
+  EXPECT_EQ(items(DrawKind::StaticBatch).size(), 1u);
+}
+
+TEST_F(RenderPlanTest, HiddenRenderersAreNotDrawn) {
+  SceneObject* unit = world_.createObject("unit");
+  MeshRenderer* body = part("capsule", Vec3(0, 1, 10), unit);
+  MeshRenderer* head = part("sphere", Vec3(0, 2, 10), unit);
+  MeshRenderer* glass = part("box", Vec3(0, 1, 12), unit);
+  glass->blend = BlendMode::Alpha;
+  MeshRenderer* scenery = staticPart("box", Vec3(3, 0, 10), unit);
+  const int all = plan().stats.meshInstances;
+  ASSERT_EQ(all, 4);
+
+  struct Case {
+    const char* name;
+    void (*hide)(MeshRenderer&);
+    void (*show)(MeshRenderer&);
+  };
+  const Case cases[] = {
+      {"component disabled", [](MeshRenderer& r) { r.setEnabled(false); }, [](MeshRenderer& r) { r.setEnabled(true); }},
+      {"object inactive", [](MeshRenderer& r) { r.object().setActive(false); }, [](MeshRenderer& r) { r.object().setActive(true); }},
+      {"unknown mesh", [](MeshRenderer& r) { r.mesh = "teapot"; }, [](MeshRenderer& r) { r.mesh = "box"; }},
+  };
+  for (const Case& c : cases) {
+    for (MeshRenderer* r : {body, head, glass, scenery}) {
+      SCOPED_TRACE(std::string(c.name) + " " + r->object().name());
+      c.hide(*r);
+      EXPECT_EQ(plan().stats.meshInstances, all - 1);
+      c.show(*r);
+      EXPECT_EQ(plan().stats.meshInstances, all);
+    }
+  }
+  unit->setActive(false);
+  EXPECT_EQ(plan().stats.meshInstances, 0) << "an inactive parent hides the whole model";
+}
+
+TEST_F(RenderPlanTest, TransparentMeshesAndParticlesDrawAfterOpaqueBackToFront) {
+  part("box", Vec3(0, 0, 8));
+  const float depths[] = {5, 15, 10, 20};
+  for (float z : depths) part("box", Vec3(0, 0, z))->blend = BlendMode::Alpha;
+  part("sphere", Vec3(0, 0, 12))->blend = BlendMode::Additive;
+  SceneObject* fx = world_.createObject("fx");
+  fx->setLocalPosition(Vec3(0, 0, 6));
+  auto* smoke = fx->addComponent<ParticleEmitter>();
+  smoke->emit(3);
+  auto* flash = world_.createObject("flash")->addComponent<ParticleEmitter>();
+  flash->blend = BlendMode::Additive;
+  flash->emit(2);
+
+  const FramePlan& p = plan();
+  std::vector<DrawKind> order;
+  for (const DrawItem& d : p.items) {
+    if (order.empty() || order.back() != d.kind) order.push_back(d.kind);
+  }
+  const std::vector<DrawKind> expected = {DrawKind::Instanced, DrawKind::Sky, DrawKind::Transparent, DrawKind::Particles};
+  EXPECT_EQ(order, expected);
+
+  // Farthest first; the additive sphere at 12 splits the alpha boxes into two runs.
+  std::vector<float> z;
+  for (const InstanceData& i : p.instances) z.push_back(i.model[3].z);
+  EXPECT_EQ(z, (std::vector<float>{20, 15, 12, 10, 5}));
+  const auto runs = items(DrawKind::Transparent);
+  ASSERT_EQ(runs.size(), 3u);
+  EXPECT_EQ(runs[0].count, 2);
+  EXPECT_EQ(runs[1].blend, BlendMode::Additive);
+  EXPECT_EQ(runs[2].count, 2);
+
+  const auto particles = items(DrawKind::Particles);
+  ASSERT_EQ(particles.size(), 2u);
+  EXPECT_EQ(particles[0].blend, BlendMode::Alpha);
+  EXPECT_EQ(particles[0].count, 3);
+  EXPECT_EQ(particles[1].blend, BlendMode::Additive);
+  EXPECT_EQ(particles[1].count, 2);
+  EXPECT_EQ(p.particleVertices.size(), 20u);
+}
+
+TEST_F(RenderPlanTest, OnlyMovedOrRecolouredInstancesAreRewritten) {
+  SceneObject* squad = world_.createObject("squad");
+  std::vector<MeshRenderer*> boxes;
+  for (int i = 0; i < 40; ++i) boxes.push_back(part("box", Vec3(i, 0, 10), i < 4 ? squad : nullptr));
+  plan();
+  const InstanceGroup* group = nullptr;
+  for (const InstanceGroup& g : RenderScene::instance().groups()) {
+    if (g.mesh == MeshKind::Box && g.layer == 0) group = &g;
+  }
+  ASSERT_NE(group, nullptr);
+  ASSERT_EQ(group->members.size(), 40u);
+  auto rewritten = [&](uint64_t since) {
+    std::vector<MeshRenderer*> out;
+    for (size_t s = 0; s < group->members.size(); ++s) {
+      if (group->changed[s] > since) out.push_back(group->members[s]);
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+  };
+
+  uint64_t since = group->lastChange;
+  plan();
+  EXPECT_TRUE(rewritten(since).empty()) << "nothing changed, nothing rewritten";
+
+  boxes[20]->object().setLocalPosition(Vec3(0, 5, 0));
+  boxes[30]->tint = Color{1, 0, 0, 1};
+  plan();
+  std::vector<MeshRenderer*> expected = {boxes[20], boxes[30]};
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(rewritten(since), expected);
+  const size_t slot = static_cast<size_t>(std::find(group->members.begin(), group->members.end(), boxes[20]) - group->members.begin());
+  EXPECT_EQ(group->data[slot].model[3], Vec4(0, 5, 0, 1));
+
+  since = group->lastChange;
+  squad->setLocalPosition(Vec3(0, 0, 1));  // a parent's move moves its parts
+  plan();
+  expected.assign(boxes.begin(), boxes.begin() + 4);
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(rewritten(since), expected);
+}
+
+TEST_F(RenderPlanTest, BlobShadowsLieOnTheGroundBelowTheirCasters) {
+  struct Case {
+    const char* name;
+    Vec3 position;
+    float ground;  // < -100: no ground below
+    bool drawn;
+  };
+  const Case cases[] = {
+      {"standing on flat ground", {2, 0.5f, 10}, 0.0f, true},
+      {"on a roof", {-3, 4.5f, 10}, 4.0f, true},
+      {"high in the air", {0, 30, 10}, 0.0f, false},
+      {"over a pit with no floor", {0, 0.5f, 10}, -1000.0f, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    setShadowGroundQuery([&c](const Vec3&, float& h) {
+      h = c.ground;
+      return c.ground > -100.0f;
+    });
+    MeshRenderer* r = part("box", c.position);
+    r->castShadow = true;
+    const FramePlan& p = plan();
+    ASSERT_EQ(p.shadows.size(), c.drawn ? 1u : 0u);
+    if (c.drawn) {
+      EXPECT_EQ(p.shadows[0].center, Vec3(c.position.x, c.ground, c.position.z));
+      EXPECT_NEAR(p.shadows[0].radius, 0.625f, 1e-5f);  // a little wider than the unit box
+      EXPECT_GT(p.shadows[0].opacity, 0.3f);
+      ASSERT_EQ(items(DrawKind::Shadows).size(), 1u);
+    }
+    world_.destroy(&r->object());
+    world_.step(0.0f);
+  }
+}
+
+TEST_F(RenderPlanTest, CamerasDrawTexturesFirstThenByDepthWithTheNearestPointLights) {
+  camera_->depth = 0;
+  auto* weapon = world_.createObject("weapon camera")->addComponent<Camera>();
+  weapon->depth = 1;
+  weapon->clearFlags = CameraClear::Depth;
+  auto* shop = world_.createObject("shop camera")->addComponent<Camera>();
+  shop->depth = 5;
+  shop->targetTexture = "ShopGun";
+  shop->targetWidth = 256;
+  shop->targetHeight = 128;
+  shop->clearFlags = CameraClear::SolidColor;
+  auto* sun = world_.createObject("sun")->addComponent<Light>();
+  sun->object().setRotation(quatFromEuler(Vec3(90, 0, 0)));
+  for (int i = 0; i < 6; ++i) {
+    auto* l = world_.createObject("lamp")->addComponent<Light>();
+    l->lightType = LightType::Point;
+    l->object().setPosition(Vec3(0, 0, 10.0f - static_cast<float>(i)));  // the last ones are nearest
+  }
+
+  const FramePlan& p = plan();
+  ASSERT_EQ(p.cameras.size(), 3u);
+  EXPECT_EQ(p.cameras[0].camera, shop);
+  ASSERT_NE(p.cameras[0].targetTexture, nullptr);
+  EXPECT_EQ(p.cameras[0].pixelRect.width, 256.0f);
+  EXPECT_EQ(p.cameras[1].camera, camera_);
+  EXPECT_EQ(p.cameras[2].camera, weapon);
+  auto skies = [&](const CameraPlan& c) {
+    int n = 0;
+    for (int i = 0; i < c.itemCount; ++i) n += p.items[static_cast<size_t>(c.firstItem + i)].kind == DrawKind::Sky;
+    return n;
+  };
+  EXPECT_EQ(skies(p.cameras[0]), 0);
+  EXPECT_EQ(skies(p.cameras[1]), 1);
+  EXPECT_EQ(skies(p.cameras[2]), 0);
+
+  EXPECT_NEAR(glm::length(p.lighting.sunDirection - Vec3(0, -1, 0)), 0.0f, 1e-5f);
+  EXPECT_GT(p.lighting.sunColor.x, 0.0f);
+  const CameraPlan& main = p.cameras[1];
+  ASSERT_EQ(main.pointLightCount, kMaxPointLights);
+  for (int i = 0; i < kMaxPointLights; ++i) EXPECT_LE(main.pointLights[static_cast<size_t>(i)].position.z, 8.0f);
+}
+
+// 100 units of 8 parts, 50 pieces of scenery, 20 effects and a weapon camera: the batching keeps
+// the frame far below the 300-draw budget whatever the unit count.
+TEST_F(RenderPlanTest, ABattleStaysWithinTheDrawBudget) {
+  SceneObject* scenery = world_.createObject("Scenery");
+  staticPart("plane", Vec3(0), scenery);
+  for (int i = 0; i < 50; ++i) staticPart(i % 3 ? "box" : "cylinder", Vec3(i * 2 - 50, 1, 40 + i % 7), scenery);
+  const char* parts[] = {"capsule", "sphere", "box", "box", "cylinder", "cylinder", "box", "box"};
+  for (int u = 0; u < 100; ++u) {
+    SceneObject* unit = world_.createObject("unit");
+    unit->setLocalPosition(Vec3(u % 10 * 3, 0, 20 + u / 10 * 3));
+    for (int k = 0; k < 8; ++k) {
+      MeshRenderer* r = part(parts[k], Vec3(0, 0.3f * k, 0), unit);
+      r->castShadow = k == 0;
+    }
+  }
+  for (int e = 0; e < 20; ++e) {
+    auto* fx = world_.createObject("fx")->addComponent<ParticleEmitter>();
+    fx->blend = e % 2 ? BlendMode::Additive : BlendMode::Alpha;
+    fx->emit(10);
+  }
+  auto* gun = part("box", Vec3(0.3f, -0.3f, 1));
+  gun->object().setLayer(8);
+  camera_->cullingMask = ~(1 << 8);
+  auto* weapon = world_.createObject("weapon camera")->addComponent<Camera>();
+  weapon->depth = 1;
+  weapon->clearFlags = CameraClear::Depth;
+  weapon->cullingMask = 1 << 8;
+
+  const RenderStats s = plan().stats;
+  EXPECT_EQ(s.meshInstances, 51 + 800 + 1);
+  EXPECT_EQ(s.particles, 200);
+  EXPECT_EQ(s.shadows, 100);
+  EXPECT_LE(s.drawCalls, 300);
+  EXPECT_LE(s.drawCalls, 12) << "one static batch, five instanced meshes, shadows, sky, two particle draws, the gun";
+}
+
+}  // namespace
+}  // namespace engine
