@@ -5,6 +5,12 @@
 
 #include "engine/core/type_registry.h"
 
+template <>
+std::span<const char* const> engine::enumNames<engine::CanvasScaleMode>() {
+  static constexpr const char* kNames[] = {"MatchWidthOrHeight", "Expand"};
+  return kNames;
+}
+
 namespace engine {
 namespace {
 uint64_t gNextEnableOrder = 1;
@@ -13,6 +19,7 @@ uint64_t gNextEnableOrder = 1;
 REDOUBT_COMPONENT(Canvas) {
   t.field("referenceWidth", &Canvas::referenceWidth);
   t.field("referenceHeight", &Canvas::referenceHeight);
+  t.field("scaleMode", &Canvas::scaleMode);
   t.field("matchWidthOrHeight", &Canvas::matchWidthOrHeight);
   t.field("sortOrder", &Canvas::sortOrder);
 }
@@ -25,6 +32,17 @@ float Canvas::scaleFor(float screenWidth, float screenHeight, float referenceWid
   const float byWidth = std::log2(screenWidth / referenceWidth);
   const float byHeight = std::log2(screenHeight / referenceHeight);
   return std::exp2(byWidth + (byHeight - byWidth) * m);
+}
+
+float Canvas::expandScaleFor(float screenWidth, float screenHeight, float referenceWidth, float referenceHeight) {
+  if (referenceWidth <= 0.0f || referenceHeight <= 0.0f || screenWidth <= 0.0f || screenHeight <= 0.0f) return 1.0f;
+  return std::min(screenWidth / referenceWidth, screenHeight / referenceHeight);
+}
+
+float Canvas::scaleFor(float screenWidth, float screenHeight) const {
+  return scaleMode == CanvasScaleMode::Expand
+             ? expandScaleFor(screenWidth, screenHeight, referenceWidth, referenceHeight)
+             : scaleFor(screenWidth, screenHeight, referenceWidth, referenceHeight, matchWidthOrHeight);
 }
 
 std::vector<Canvas*>& Canvas::list() {

@@ -17,18 +17,30 @@
 
 namespace engine {
 
+enum class CanvasScaleMode {
+  // Blended by matchWidthOrHeight.
+  MatchWidthOrHeight,
+  // The largest scale at which the whole reference resolution fits: a layout made for it never
+  // runs out of room (wider screens get a wider canvas, squarer ones a taller one).
+  Expand,
+};
+
 class Canvas : public Component {
  public:
   float referenceWidth = 1280.0f;
   float referenceHeight = 720.0f;
-  // 0 scales by width, 1 by height; values between blend the two (geometric mean at 0.5), so a
-  // 20:9 phone gets a wider canvas without its height shrinking much.
-  float matchWidthOrHeight = 0.5f;
+  CanvasScaleMode scaleMode = CanvasScaleMode::MatchWidthOrHeight;
+  // 0 scales by width, 1 by height; values between blend the two geometrically. Height by
+  // default: landscape phones are 16:9 or wider, so the reference height always fits and a
+  // 20:9 phone gets a wider canvas (1600x720 at 2400x1080).
+  float matchWidthOrHeight = 1.0f;
   int sortOrder = 0;
 
   // Screen pixels per reference unit for a screen of this size.
   static float scaleFor(float screenWidth, float screenHeight, float referenceWidth, float referenceHeight,
                         float match);
+  static float expandScaleFor(float screenWidth, float screenHeight, float referenceWidth, float referenceHeight);
+  float scaleFor(float screenWidth, float screenHeight) const;
 
   // As of the last layout pass (1 and empty before it).
   float scaleFactor() const { return laidOut_.scale; }

@@ -70,7 +70,7 @@ class UiLayoutPass {
 
   void layoutCanvas(Canvas& canvas) {
     const float w = static_cast<float>(width_), h = static_cast<float>(height_);
-    const float s = Canvas::scaleFor(w, h, canvas.referenceWidth, canvas.referenceHeight, canvas.matchWidthOrHeight);
+    const float s = canvas.scaleFor(w, h);
     const Rect px = safeAreaRect(width_, height_);
     const Rect safe{px.x / s, px.y / s, px.width / s, px.height / s};
     Canvas::LaidOut& lo = canvas.laidOut_;

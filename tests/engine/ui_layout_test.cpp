@@ -41,9 +41,7 @@ void expectRect(const Rect& actual, const Rect& expected, float tolerance = 0.01
 
 class UiLayoutTest : public ::testing::Test {
  protected:
-  UiLayoutTest() {
-    canvas_->matchWidthOrHeight = 1.0f;  // 2400x1080 then scales by 1.5 into a 1600x720 canvas
-  }
+  // Matching the height (the default), 2400x1080 scales by 1.5 into a 1600x720 canvas.
   ~UiLayoutTest() override { setSafeAreaInsets({}); }
 
   UiRect* rect(const char* name, SceneObject* parent, const RectSpec& s) {
@@ -62,18 +60,24 @@ class UiLayoutTest : public ::testing::Test {
   Canvas* canvas_ = canvasObject_->addComponent<Canvas>();
 };
 
-TEST(CanvasScale, MatchBlendsWidthAndHeightRatios) {
+TEST(CanvasScale, MatchBlendsWidthAndHeightRatiosAndExpandFitsTheReference) {
   struct Case {
     float width, height, match, scale;
   };
+  constexpr float kExpand = -1;
   const Case cases[] = {
       {1280, 720, 0.5f, 1.0f},     {2560, 1440, 0.0f, 2.0f},     {2560, 1440, 1.0f, 2.0f},
       {2400, 1080, 0.0f, 1.875f},  {2400, 1080, 1.0f, 1.5f},     {2400, 1080, 0.5f, std::sqrt(1.875f * 1.5f)},
       {1024, 768, 1.0f, 768 / 720.0f}, {1024, 768, 0.0f, 0.8f},
+      {2400, 1080, kExpand, 1.5f}, {1024, 768, kExpand, 0.8f}, {1280, 720, kExpand, 1.0f},
   };
+  World world;
+  auto* canvas = world.createObject("Canvas")->addComponent<Canvas>();
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << " match " << c.match);
-    EXPECT_NEAR(Canvas::scaleFor(c.width, c.height, 1280, 720, c.match), c.scale, 1e-4f);
+    canvas->scaleMode = c.match == kExpand ? CanvasScaleMode::Expand : CanvasScaleMode::MatchWidthOrHeight;
+    canvas->matchWidthOrHeight = c.match;
+    EXPECT_NEAR(canvas->scaleFor(c.width, c.height), c.scale, 1e-4f);
   }
 }
 
