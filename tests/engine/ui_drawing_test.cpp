@@ -8,12 +8,16 @@
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
+#include "engine/ui/raw_image.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_batch.h"
 #include "engine/ui/ui_renderer.h"
 #include "engine/ui/ui_style.h"
 #include "gl_test_context.h"
+
+#define GL_GLEXT_PROTOTYPES
+#include <GL/glcorearb.h>
 #include "ui_build.h"
 
 using namespace engine;
@@ -127,6 +131,35 @@ TEST_F(UiDrawing, PanelButtonLabelAndSliderAppearWhereTheyAreLaidOut) {
   const Rect b = button->screenRect();
   EXPECT_TRUE(near(gl_.pixel(static_cast<int>(b.x + b.width * 0.08f), static_cast<int>(b.center().y)),
                    over(kButtonBlue * button->pressedColor, kBackground)));
+}
+
+// A camera's render texture shown by name: the lookup the renderer installs gives the GL texture.
+TEST_F(UiDrawing, RawImageShowsTheTextureItsNameResolvesTo) {
+  using namespace engine::testing;
+  const uint8_t orange[4] = {240, 140, 20, 255};
+  GLuint texture = 0;
+  glGenTextures(1, &texture);
+  glBindTexture(GL_TEXTURE_2D, texture);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, orange);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  setTextureLookup([texture](std::string_view name) { return name == "minimap" ? texture : 0u; });
+
+  SceneObject* canvas = world_.createObject("Canvas");
+  canvas->addComponent<Canvas>();
+  auto* map = uiObject(world_, "Map", canvas, kTopRight, {-20, -20}, {200, 200})->addComponent<RawImage>();
+  map->texture = "minimap";
+  auto* other = uiObject(world_, "Scope", canvas, kBottomLeft, {20, 20}, {200, 200})->addComponent<RawImage>();
+  other->texture = "no-such-texture";
+  gl_.target(1280, 720, kBackground.r, kBackground.g, kBackground.b);
+  drawUi(world_, 1280, 720);
+  gl_.read();
+  setTextureLookup(nullptr);
+  glDeleteTextures(1, &texture);
+
+  EXPECT_TRUE(near(gl_.pixel(1160, 600), Color{240 / 255.0f, 140 / 255.0f, 20 / 255.0f, 1}));
+  EXPECT_TRUE(near(gl_.pixel(120, 120), kBackground)) << "an unknown name draws nothing";
+  EXPECT_TRUE(near(gl_.pixel(1050, 600), kBackground));
 }
 
 }  // namespace
