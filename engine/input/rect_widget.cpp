@@ -35,8 +35,17 @@ void RectWidget::onDisable() {
   state_.targetIndex = -1;
 }
 
+void RectWidget::setLayoutRect(const Rect& pixels, uint32_t drawOrder) {
+  state_.laidOut = true;
+  state_.layoutRect = pixels;
+  state_.drawOrder = drawOrder;
+}
+
 bool RectWidget::isAbove(const RectWidget& a, const RectWidget& b) {
   if (a.sortOrder != b.sortOrder) return a.sortOrder > b.sortOrder;
+  if (a.state_.laidOut && b.state_.laidOut && a.state_.drawOrder != b.state_.drawOrder) {
+    return a.state_.drawOrder > b.state_.drawOrder;
+  }
   return a.state_.creationOrder > b.state_.creationOrder;
 }
 

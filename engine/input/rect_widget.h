@@ -1,14 +1,15 @@
 #pragma once
 // The base of every pointer target: a screen rectangle that can be pressed, released and
-// clicked. The UI layer derives its buttons from it and may override screenRect() to place the
-// rectangle by layout; until then the rectangle is the four fields below.
+// clicked. The UI layer derives its buttons from it. On an object with a laid-out UiRect the
+// rectangle is the one the layout placed (setLayoutRect); otherwise it is the four fields below.
 //
 // Notifications come from the PointerRouter (real fingers) or the scripted helpers of
 // scripted_input.h, always through press/release/click, which keep the pressed state true to
 // what was delivered. Derived types react in the onPointer* hooks.
 //
 // A widget is a target while it is active and enabled; which one is on top is decided by
-// sortOrder, then by creation order (the later one is on top). A widget that is not interactable
+// sortOrder, then by drawing order when the layout placed both (the one drawn later is on top),
+// else by creation order (the later one is on top). A widget that is not interactable
 // receives nothing but still catches the touches that land on it, like a panel, so that what
 // lies under it is not reached.
 #include <vector>
@@ -42,7 +43,7 @@ class RectWidget : public Component {
   bool interactable = true;
   int sortOrder = 0;  // higher is on top
 
-  virtual Rect screenRect() const { return Rect{x, y, width, height}; }
+  virtual Rect screenRect() const { return state_.laidOut ? state_.layoutRect : Rect{x, y, width, height}; }
   bool containsScreenPoint(Vec2 pixels) const { return screenRect().contains(pixels); }
   // Can be pressed now: active, enabled and interactable.
   bool acceptsPointer() const { return interactable && isActiveAndEnabled(); }
@@ -62,6 +63,13 @@ class RectWidget : public Component {
   static RectWidget* topmostAt(Vec2 pixels);
   // True when a is drawn above b.
   static bool isAbove(const RectWidget& a, const RectWidget& b);
+
+  // Called by the UI layout every pass for a widget on a laid-out object: the rectangle in
+  // pixels, and the widget's place in drawing order (later is drawn on top).
+  void setLayoutRect(const Rect& pixels, uint32_t drawOrder);
+  // Back to the x/y/width/height fields (the object's UiRect is gone).
+  void clearLayoutRect() { state_.laidOut = false; }
+  bool hasLayoutRect() const { return state_.laidOut; }
 
   // Registers the rectangle fields for a derived widget type: call it first in its
   // REDOUBT_COMPONENT block, `RectWidget::reflectFields(t);`.
@@ -94,6 +102,9 @@ class RectWidget : public Component {
     uint64_t creationOrder = 0;
     int pressingFinger = kNoFinger;
     int targetIndex = -1;  // position in targets(), or -1
+    bool laidOut = false;
+    Rect layoutRect;
+    uint32_t drawOrder = 0;
     State() = default;
     State(const State&) {}
     State& operator=(const State&) { return *this; }

@@ -27,6 +27,7 @@ REDOUBT_COMPONENT(EventTrigger) {
 const Color& Button::currentColor() const {
   if (!interactable) return disabledColor;
   if (isPressed()) return pressedColor;
+  if (highlighted) return highlightedColor;
   if (selected) return selectedColor;
   return normalColor;
 }

@@ -1,6 +1,9 @@
 #pragma once
 // A button: a widget with a look per state and handlers for click, press and release. A button
 // that is not interactable shows its disabled look and receives nothing.
+//
+// Drawn as the Image on its object tinted by currentColor(), or, without an Image, as a rounded
+// button of the default style tinted the same way; its label is a Text on a child.
 #include <vector>
 
 #include "engine/input/rect_widget.h"
@@ -20,9 +23,12 @@ class Button : public RectWidget {
   std::vector<UiCall> onPointerDownCalls;
   std::vector<UiCall> onPointerUpCalls;
 
-  // The tint the drawing side applies now.
+  // The tint the drawing side applies now: disabled, pressed, highlighted, selected or normal,
+  // the first that holds.
   const Color& currentColor() const;
   bool selected = false;
+  // Under the mouse pointer (set by the UI drawing on platforms with a mouse).
+  bool highlighted = false;
 
  protected:
   void onPointerDown(const PointerEvent& e) override;

@@ -8,6 +8,7 @@ REDOUBT_COMPONENT(Image) {
   t.field("color", &Image::color);
   t.field("sprite", &Image::sprite);
   t.field("cornerRadius", &Image::cornerRadius);
+  t.field("outlineWidth", &Image::outlineWidth);
   t.field("raycastTarget", &Image::raycastTarget);
 }
 

@@ -19,6 +19,9 @@ REDOUBT_COMPONENT(Slider) {
   t.field("wholeNumbers", &Slider::wholeNumbers);
   t.field("value", SliderFields::value());
   t.field("onValueChanged", &Slider::onValueChanged);
+  t.field("trackColor", &Slider::trackColor);
+  t.field("fillColor", &Slider::fillColor);
+  t.field("handleColor", &Slider::handleColor);
 }
 
 float Slider::clampValue(float v) const {

@@ -5,6 +5,7 @@
 
 #include "engine/input/rect_widget.h"
 #include "engine/ui/ui_call.h"
+#include "engine/ui/ui_style.h"
 
 namespace engine {
 
@@ -14,6 +15,10 @@ class Slider : public RectWidget {
   float maxValue = 1.0f;
   bool wholeNumbers = false;
   std::vector<UiCall> onValueChanged;
+  // Drawn as a rounded track across the rectangle, filled up to the value, with a round handle.
+  Color trackColor = ui_style::kTrack;
+  Color fillColor = ui_style::kAccent;
+  Color handleColor = ui_style::kHandle;
 
   float value() const { return value_; }
   // Clamps (and rounds for whole numbers); notifies only when the value changes.

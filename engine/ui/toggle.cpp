@@ -8,6 +8,9 @@ REDOUBT_COMPONENT(Toggle) {
   RectWidget::reflectFields(t);
   t.field("isOn", &Toggle::isOn);
   t.field("onValueChanged", &Toggle::onValueChanged);
+  t.field("boxColor", &Toggle::boxColor);
+  t.field("onColor", &Toggle::onColor);
+  t.field("markColor", &Toggle::markColor);
 }
 
 void Toggle::setIsOn(bool on) {

@@ -1,0 +1,88 @@
+#pragma once
+// The vertices of one UI frame: rounded boxes, rings, triangles and stars drawn by a
+// signed-distance fragment shader, glyphs from the font atlas and textured quads, in the order
+// they were added, split into draw commands only where the texture or the clip changes.
+//
+// Coordinates are screen pixels, origin bottom-left. The buffers keep their capacity from frame
+// to frame: a steady frame allocates nothing. Building needs no GL (ui_renderer submits it).
+#include <cstdint>
+#include <vector>
+
+#include "engine/math/rect.h"
+#include "engine/math/types.h"
+
+namespace engine {
+
+enum class UiShape : uint8_t { Glyph, Box, Ring, Triangle, Star, Texture };
+
+struct UiVertex {
+  float x, y;
+  // Glyphs and textures: texture coordinates. Shapes: the position in the shape's own frame
+  // (pixels from its centre, before rotation), which the shader measures distances in.
+  float u, v;
+  uint32_t color;  // RGBA, 8 bits each, red in the lowest byte
+  float p0, p1, p2, p3;  // per-shape parameters (see ui_renderer.cpp)
+  float kind;            // a UiShape
+};
+
+struct UiDrawCommand {
+  uint32_t firstQuad = 0;
+  uint32_t quadCount = 0;
+  unsigned texture = 0;  // 0: the font atlas; else the GL texture of a RawImage
+  bool clipped = false;
+  int clipX = 0, clipY = 0, clipWidth = 0, clipHeight = 0;  // scissor box, pixels
+};
+
+class UiBatch {
+ public:
+  void begin(int width, int height);
+
+  // A rectangle with rounded corners (radius in pixels); with a stroke, only an outline of that
+  // thickness inside the edge.
+  void box(const Rect& px, Color c, float radius = 0.0f, float stroke = 0.0f);
+  // A box turned by `radians` about its centre.
+  void rotatedBox(Vec2 centre, Vec2 halfSize, float radians, Color c, float radius = 0.0f, float stroke = 0.0f);
+  // A bar with round ends from a to b.
+  void capsule(Vec2 a, Vec2 b, float thickness, Color c);
+  void disc(Vec2 centre, float radius, Color c);
+  // A ring of this mid radius and thickness; with a cut, the part below centre.y + cutY is dropped.
+  void ring(Vec2 centre, float radius, float thickness, Color c, float cutY = -1e9f);
+  // An isosceles triangle, apex up before turning by `radians` (counter-clockwise).
+  void triangle(Vec2 centre, Vec2 halfSize, float radians, Color c);
+  // A five-pointed star of this outer radius; inner: the inner radius over the outer.
+  void star(Vec2 centre, float radius, Color c, float inner = 0.45f);
+  // A glyph cell of the font atlas. dilate thickens (in distance-field units, 0.5 = the whole
+  // padding) and soft blurs, for shadows.
+  void glyph(const Rect& px, float u0, float v0, float u1, float v1, Color c, float dilate = 0.0f,
+             float soft = 0.0f);
+  // A texture; uv: x, y, width, height in texture coordinates.
+  void image(const Rect& px, unsigned texture, Vec4 uv, Color c);
+
+  // Later quads are clipped to the rect (intersected with the current clip) until popClip.
+  void pushClip(const Rect& px);
+  void popClip();
+  // Whether anything of the rect survives the current clip and the screen.
+  bool visible(const Rect& px) const;
+
+  const std::vector<UiVertex>& vertices() const { return vertices_; }
+  const std::vector<UiDrawCommand>& commands() const { return commands_; }
+  uint32_t quadCount() const { return static_cast<uint32_t>(vertices_.size() / 4); }
+  int width() const { return width_; }
+  int height() const { return height_; }
+
+ private:
+  void quad(const Vec2 (&corners)[4], const Vec2 (&local)[4], Color c, Vec4 params, UiShape kind, unsigned texture);
+  void shape(Vec2 centre, Vec2 half, float radians, Color c, Vec4 params, UiShape kind);
+  void useState(unsigned texture);
+
+  std::vector<UiVertex> vertices_;
+  std::vector<UiDrawCommand> commands_;
+  std::vector<Rect> clips_;
+  int width_ = 0, height_ = 0;
+};
+
+// Component-wise product of two colours.
+inline Color operator*(const Color& a, const Color& b) { return Color{a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+inline Color withAlpha(Color c, float a) { return Color{c.r, c.g, c.b, c.a * a}; }
+
+}  // namespace engine

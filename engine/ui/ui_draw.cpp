@@ -1,0 +1,139 @@
+#include "engine/ui/ui_draw.h"
+
+#include <algorithm>
+
+#include "engine/core/world.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/font_atlas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/raw_image.h"
+#include "engine/ui/scroll_view.h"
+#include "engine/ui/slider.h"
+#include "engine/ui/text.h"
+#include "engine/ui/toggle.h"
+#include "engine/ui/ui_batch.h"
+#include "engine/ui/ui_icons.h"
+#include "engine/ui/ui_rect.h"
+#include "engine/ui/ui_style.h"
+#include "engine/ui/ui_tree.h"
+
+namespace engine {
+
+using detail::uiComponent;
+
+namespace {
+
+// Where an object draws: its laid-out rect, or its parent's for an object without a UiRect.
+struct Placement {
+  Rect screen;          // pixels
+  Vec2 localSize{0.0f};  // reference units (for text layout)
+  Vec2 pixelScale{1.0f};
+  // Multiplies every alpha: what lies on a disabled button fades with it.
+  float fade = 1.0f;
+};
+
+template <class T>
+T* enabledComponent(const SceneObject& o) {
+  T* c = uiComponent<T>(o);
+  return c && c->enabled() ? c : nullptr;
+}
+
+void drawSlider(UiBatch& b, const Slider& s, const Placement& p) {
+  const Rect& r = p.screen;
+  const float handleR = std::min(r.height * 0.5f, 18.0f * p.pixelScale.y);
+  const float trackH = std::max(handleR * 0.45f, 2.0f);
+  const float x0 = r.x + handleR, x1 = r.x + r.width - handleR;
+  const float cy = r.y + r.height * 0.5f;
+  const float t = std::clamp(s.normalizedValue(), 0.0f, 1.0f);
+  const float hx = x0 + (x1 - x0) * t;
+  const Color dim{1, 1, 1, (s.interactable ? 1.0f : 0.5f) * p.fade};
+  b.box(Rect{x0 - trackH * 0.5f, cy - trackH * 0.5f, x1 - x0 + trackH, trackH}, s.trackColor * dim, trackH * 0.5f);
+  b.box(Rect{x0 - trackH * 0.5f, cy - trackH * 0.5f, hx - x0 + trackH, trackH}, s.fillColor * dim, trackH * 0.5f);
+  b.disc(Vec2(hx, cy - handleR * 0.08f), handleR, Color{0, 0, 0, 0.25f * dim.a});  // a soft lift under the handle
+  b.disc(Vec2(hx, cy), handleR * 0.92f, s.handleColor * dim);
+}
+
+void drawToggle(UiBatch& b, const Toggle& t, const Placement& p) {
+  const Rect& r = p.screen;
+  const float side = std::min(r.height, r.width);
+  const Rect box{r.x, r.y + (r.height - side) * 0.5f, side, side};
+  const float radius = side * 0.22f;
+  const Color dim{1, 1, 1, (t.interactable ? 1.0f : 0.5f) * p.fade};
+  if (t.isOn) {
+    b.box(box, t.onColor * dim, radius);
+    drawIcon(b, "check", Rect{box.x + side * 0.2f, box.y + side * 0.2f, side * 0.6f, side * 0.6f}, t.markColor * dim);
+  } else {
+    b.box(box, t.boxColor * dim, radius);
+    b.box(box, ui_style::kOutline * dim, radius, std::max(1.5f, side * 0.07f));
+  }
+}
+
+void drawText(UiBatch& b, Text& text, const Placement& p) {
+  if (text.text.empty()) return;
+  const Font& font = FontAtlas::shared().font(text.face());
+  const TextLayout& layout = text.glyphs(font, p.localSize);
+  const Vec2 origin(p.screen.x, p.screen.y);
+  auto emit = [&](Vec2 offset, Color c, float dilate, float soft) {
+    for (const GlyphQuad& q : layout.quads()) {
+      const Rect px{origin.x + offset.x + q.box.x * p.pixelScale.x, origin.y + offset.y + q.box.y * p.pixelScale.y,
+                    q.box.width * p.pixelScale.x, q.box.height * p.pixelScale.y};
+      b.glyph(px, q.u0, q.v0, q.u1, q.v1, c, dilate, soft);
+    }
+  };
+  if (text.shadowColor.a > 0.0f) {
+    const float d = text.fontSize * 0.06f * p.pixelScale.y;
+    emit(Vec2(d * 0.5f, -d), withAlpha(text.shadowColor, p.fade), 0.08f, 0.12f);
+  }
+  emit(Vec2(0.0f), withAlpha(text.color, p.fade), 0.0f, 0.0f);
+}
+
+void drawLooks(UiBatch& b, const SceneObject& o, const Placement& p) {
+  const Button* button = enabledComponent<Button>(o);
+  const Color tint = withAlpha(button ? button->currentColor() : Color{1, 1, 1, 1}, p.fade);
+  if (const Image* image = enabledComponent<Image>(o)) {
+    const Color c = image->color * tint;
+    if (image->sprite.empty() || !drawIcon(b, image->sprite, p.screen, c)) {
+      b.box(p.screen, c, image->cornerRadius * p.pixelScale.y, image->outlineWidth * p.pixelScale.y);
+    }
+  } else if (button) {
+    b.box(p.screen, ui_style::kButton * tint, ui_style::kButtonRadius * p.pixelScale.y);
+  }
+  if (const RawImage* raw = enabledComponent<RawImage>(o)) {
+    b.image(p.screen, lookupTexture(raw->texture), raw->uvRect, withAlpha(raw->color, p.fade));
+  }
+  if (const Slider* s = enabledComponent<Slider>(o)) drawSlider(b, *s, p);
+  if (const Toggle* t = enabledComponent<Toggle>(o)) drawToggle(b, *t, p);
+  if (Text* text = enabledComponent<Text>(o)) drawText(b, *text, p);
+}
+
+void drawNode(UiBatch& b, const SceneObject& o, const Placement& parent) {
+  if (!o.activeSelf()) return;
+  Placement p = parent;
+  if (const UiRect* r = uiComponent<UiRect>(o); r && r->isLaidOut()) {
+    const Rect local = r->localRect();
+    p = Placement{r->screenRect(), Vec2(local.width, local.height), r->pixelScale(), parent.fade};
+  }
+  if (b.visible(p.screen)) drawLooks(b, o, p);
+  if (const Button* button = enabledComponent<Button>(o); button && !button->interactable) {
+    p.fade *= button->disabledColor.a;
+  }
+  const ScrollView* view = enabledComponent<ScrollView>(o);
+  if (view) b.pushClip(p.screen);
+  for (const SceneObject* child : o.children()) drawNode(b, *child, p);
+  if (view) b.popClip();
+}
+
+}  // namespace
+
+void buildUiBatch(World& world, UiBatch& batch) {
+  for (const Canvas* c : Canvas::enabledCanvases()) {
+    if (&c->world() != &world || !detail::isRootCanvas(*c)) continue;
+    const Rect full = c->rect();
+    const float s = c->scaleFactor();
+    const Placement root{Rect{0.0f, 0.0f, full.width * s, full.height * s}, Vec2(full.width, full.height), Vec2(s)};
+    for (const SceneObject* child : c->object().children()) drawNode(batch, *child, root);
+  }
+}
+
+}  // namespace engine

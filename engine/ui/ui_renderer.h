@@ -1,0 +1,31 @@
+#pragma once
+// The UI on screen: lays out every root canvas and draws it over the 3D frame with OpenGL 3.3
+// core (shaders in the GLES 3.0 subset), in one batched pass.
+//
+//   platform, each frame after the 3D frame:  drawUi(world, drawableWidth, drawableHeight);
+//   headless runs, each frame:                layoutUi(world, Screen::width(), Screen::height());
+//   before the GL context goes away:          releaseUiGraphics();
+//
+// drawUi draws into the bound framebuffer at viewport (0, 0, width, height) and leaves depth
+// test, face culling, blending and the scissor test off. GL objects (the program, buffers and
+// the font atlas texture) are made on the first call; the atlas's glyph images are rendered
+// then, once per process (about a quarter of a second).
+#include "engine/ui/ui_layout.h"
+
+namespace engine {
+
+class World;
+
+void drawUi(World& world, int width, int height);
+
+// Deletes the GL objects; the next drawUi makes them again (in whatever context is current).
+void releaseUiGraphics();
+
+struct UiDrawStats {
+  int quads = 0;
+  int drawCalls = 0;
+};
+// What the last drawUi submitted.
+UiDrawStats lastUiDrawStats();
+
+}  // namespace engine
