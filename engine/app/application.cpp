@@ -12,6 +12,8 @@
 #include "engine/input/input.h"
 #include "engine/input/pointer_router.h"
 #include "engine/physics/physics_world.h"
+#include "engine/render/screen.h"
+#include "engine/ui/ui_layout.h"
 #include "engine/store/key_value_store.h"
 
 namespace engine {
@@ -82,6 +84,7 @@ bool Application::startSession() {
   world_->setSceneSource(content_.get());
   world_->loadScene(0);
   if (!world_->performPendingLoad()) return false;
+  layoutUi(*world_, Screen::width(), Screen::height());
   for (auto& hook : appHooks().started) hook(*world_, options_);
   return true;
 }
@@ -180,6 +183,9 @@ int Application::run() {
     for (auto& hook : appHooks().beforeFrame) hook(*world_);
     float dt = platform_->frameSeconds();
     world_->step(dt);
+    // Widget rectangles follow the layout even where nothing is drawn, so touches and scripted
+    // clicks land where the player would see the widgets.
+    layoutUi(*world_, Screen::width(), Screen::height());
     ++framesRun_;
     secondsRun_ = world_->time().time;
     platform_->present(*world_);

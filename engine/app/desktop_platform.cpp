@@ -20,7 +20,10 @@
 #include "engine/render/gl/gl_screenshot.h"
 #include "engine/render/overlay.h"
 #include "engine/render/renderer.h"
+#include "engine/render/render_texture.h"
 #include "engine/render/screen.h"
+#include "engine/ui/raw_image.h"
+#include "engine/ui/ui_renderer.h"
 
 namespace engine {
 namespace {
@@ -29,7 +32,9 @@ class DesktopPlatform final : public Platform {
  public:
   ~DesktopPlatform() override {
     audio_.reset();
-    renderer_.reset();  // its GL objects go while the context is still current
+    // GL objects go while the context is still current.
+    releaseUiGraphics();
+    renderer_.reset();
     if (context_) SDL_GL_DeleteContext(context_);
     if (window_) SDL_DestroyWindow(window_);
     SDL_Quit();
@@ -61,6 +66,12 @@ class DesktopPlatform final : public Platform {
     }
     SDL_GL_SetSwapInterval(1);
     renderer_ = makeGlRenderer();
+    // The UI draws over the 3D frame and shows what cameras drew into render textures.
+    overlayDrawers().push_back([](World& world, int width, int height) { drawUi(world, width, height); });
+    setTextureLookup([](std::string_view name) -> unsigned {
+      const RenderTexture* t = findRenderTexture(name);
+      return t ? t->textureId : 0u;
+    });
     if (!renderer_) {
       logError("the GL renderer could not start");
       return false;
