@@ -42,52 +42,156 @@ def clips(lengths, barrel):
     Hide lowers it out of view."""
     f, r, rl, h = lengths["Fire"], lengths["Ready"], lengths["Reload"], lengths["Hide"]
     rest = [0, 0, 0]
+    hidden = [0, 0, 0]
+    flash = {"path": "Model/Muzzle", "property": "scale",
+             "keys": [[0, 1, 1, 1], [min(0.03, f * 0.4), 0.7, 0.7, 0.7], [min(0.05, f * 0.8), *hidden], [f, *hidden]]}
+
+    def no_flash(length):
+        return {"path": "Model/Muzzle", "property": "scale", "keys": [[0, *hidden], [length, *hidden]]}
     out = [
         {"name": "Fire", "length": f, "tracks": [
             {"path": "Model", "property": "position",
              "keys": [[0, *rest], [f * 0.3, 0, 0.01, -0.04], [f, *rest]]},
             {"path": "Model", "property": "rotation",
-             "keys": [[0, 0, 0, 0], [f * 0.3, -4, 0, 0], [f, 0, 0, 0]]}]},
+             "keys": [[0, 0, 0, 0], [f * 0.3, -4, 0, 0], [f, 0, 0, 0]]}, flash]},
         {"name": "Ready", "length": r, "tracks": [
             {"path": "Model", "property": "position", "keys": [[0, 0, -0.35, 0], [r, *rest]]},
-            {"path": "Model", "property": "rotation", "keys": [[0, 30, 0, 0], [r, 0, 0, 0]]}]},
+            {"path": "Model", "property": "rotation", "keys": [[0, 30, 0, 0], [r, 0, 0, 0]]}, no_flash(r)]},
         {"name": "Reload", "length": rl, "tracks": [
             {"path": "Model", "property": "position",
              "keys": [[0, *rest], [rl * 0.3, 0, -0.12, 0], [rl * 0.7, 0, -0.12, 0], [rl, *rest]]},
             {"path": "Model", "property": "rotation",
-             "keys": [[0, 0, 0, 0], [rl * 0.3, 20, 0, 25], [rl * 0.7, 20, 0, 25], [rl, 0, 0, 0]]}]},
+             "keys": [[0, 0, 0, 0], [rl * 0.3, 20, 0, 25], [rl * 0.7, 20, 0, 25], [rl, 0, 0, 0]]}, no_flash(rl)]},
         {"name": "Hide", "length": h, "tracks": [
             {"path": "Model", "property": "position", "keys": [[0, *rest], [h, 0, -0.35, 0]]},
-            {"path": "Model", "property": "rotation", "keys": [[0, 0, 0, 0], [h, 30, 0, 0]]}]},
+            {"path": "Model", "property": "rotation", "keys": [[0, 0, 0, 0], [h, 30, 0, 0]]}, no_flash(h)]},
     ]
     return out
+
+
+# Colours of the models.
+STEEL = [0.2, 0.21, 0.23, 1]
+BLACK = [0.09, 0.09, 0.1, 1]
+WOOD = [0.42, 0.26, 0.14, 1]
+OLIVE = [0.3, 0.34, 0.2, 1]
+BRASS = [0.75, 0.6, 0.3, 1]
+FLASH = [1.0, 0.72, 0.3, 1]
+ALONG_Z = [90, 0, 0]  # turns a cylinder's or cone's Y axis to point down the barrel
+
+
+def piece(name, mesh, color, position, scale, rotation=None, children=None):
+    o = {"name": name, "position": position, "scale": scale,
+         "components": [{"type": "MeshRenderer", "mesh": mesh, "color": color}]}
+    if rotation:
+        o["rotation"] = rotation
+    if children:
+        o["children"] = children
+    return o
+
+
+def tube(name, color, z, length, diameter, y=0.0, x=0.0):
+    """A cylinder lying along the barrel axis, centred at z."""
+    return piece(name, "cylinder", color, [x, y, z], [diameter, length / 2, diameter], ALONG_Z)
+
+
+def pistol_parts(L):
+    return [
+        piece("Body", "box", STEEL, [0, 0, L * 0.5], [0.045, 0.05, L]),
+        piece("Frame", "box", BLACK, [0, -0.035, L * 0.45], [0.04, 0.025, L * 0.8]),
+        piece("Grip", "box", BLACK, [0, -0.09, L * 0.15], [0.04, 0.11, 0.055], [15, 0, 0]),
+        piece("Sight", "box", BLACK, [0, 0.03, L * 0.9], [0.01, 0.012, 0.015]),
+        tube("Barrel", STEEL, L + 0.02, 0.05, 0.022, y=0.005),
+    ]
+
+
+def mp5_parts(L):
+    return [
+        piece("Body", "box", BLACK, [0, 0, L * 0.5], [0.06, 0.08, L]),
+        piece("Handguard", "box", [0.14, 0.14, 0.15, 1], [0, -0.005, L * 0.85], [0.065, 0.07, L * 0.3]),
+        piece("Grip", "box", BLACK, [0, -0.09, L * 0.2], [0.04, 0.1, 0.05], [15, 0, 0]),
+        piece("Magazine", "box", STEEL, [0, -0.11, L * 0.55], [0.03, 0.16, 0.05], [-12, 0, 0]),
+        piece("Stock", "box", BLACK, [0, -0.01, -0.08], [0.03, 0.06, 0.16]),
+        piece("Sight", "box", BLACK, [0, 0.055, L * 0.75], [0.015, 0.03, 0.02]),
+        tube("Barrel", STEEL, L + 0.05, 0.12, 0.025, y=0.01),
+    ]
+
+
+def minigun_parts(L):
+    spokes = [(1, 0), (0.5, 0.87), (-0.5, 0.87), (-1, 0), (-0.5, -0.87), (0.5, -0.87)]
+    # Six barrels round the spin axis; the cluster turns on every shot.
+    barrel = {"name": "Barrel", "position": [0, 0, L], "children": [
+        tube(f"Tube{k}", STEEL, 0.15, 0.3, 0.018, y=0.028 * sn, x=0.028 * c)
+        for k, (c, sn) in enumerate(spokes)] + [
+        tube("Clamp", BLACK, 0.2, 0.02, 0.085), tube("Hub", BLACK, 0.02, 0.05, 0.08)]}
+    return [
+        piece("Body", "box", [0.25, 0.26, 0.27, 1], [0, 0, L * 0.5], [0.12, 0.12, L]),
+        tube("Motor", BLACK, L * 0.3, 0.2, 0.09, y=-0.07),
+        piece("Grip", "box", BLACK, [0, -0.12, L * 0.2], [0.05, 0.12, 0.06], [15, 0, 0]),
+        piece("Handle", "box", BLACK, [0, 0.1, L * 0.5], [0.03, 0.03, L * 0.5]),
+        piece("AmmoBox", "box", OLIVE, [-0.1, -0.04, L * 0.45], [0.08, 0.12, 0.16]),
+        piece("Belt", "box", BRASS, [-0.045, 0.0, L * 0.6], [0.02, 0.03, 0.12]),
+        barrel,
+    ]
+
+
+def sniper_parts(L):
+    return [
+        piece("Body", "box", STEEL, [0, 0, L * 0.35], [0.05, 0.07, L * 0.3]),
+        piece("Stock", "box", WOOD, [0, -0.02, L * 0.1], [0.045, 0.09, L * 0.3]),
+        piece("Forend", "box", WOOD, [0, -0.015, L * 0.62], [0.05, 0.055, L * 0.3]),
+        piece("Grip", "box", WOOD, [0, -0.08, L * 0.22], [0.04, 0.09, 0.05], [20, 0, 0]),
+        piece("Magazine", "box", BLACK, [0, -0.06, L * 0.4], [0.035, 0.06, 0.07]),
+        tube("Scope", BLACK, L * 0.4, 0.3, 0.045, y=0.075),
+        tube("ScopeLens", BLACK, L * 0.4 + 0.15, 0.03, 0.06, y=0.075),
+        piece("Bolt", "sphere", STEEL, [0.04, 0.01, L * 0.3], [0.025, 0.025, 0.025]),
+        tube("Barrel", STEEL, L * 0.92, L * 0.42, 0.022, y=0.01),
+    ]
+
+
+def rocket_launcher_parts(L):
+    rocket = {"name": "Rocket", "position": [0, 0, L + 0.12], "children": [
+        piece("Warhead", "cone", OLIVE, [0, 0, 0.08], [0.085, 0.14, 0.085], ALONG_Z),
+        tube("Tail", [0.4, 0.4, 0.38, 1], -0.04, 0.12, 0.06)]}
+    return [
+        tube("Body", OLIVE, L * 0.5, L, 0.11),
+        piece("Grip", "box", BLACK, [0, -0.1, L * 0.35], [0.04, 0.1, 0.05], [15, 0, 0]),
+        piece("FrontGrip", "box", BLACK, [0, -0.09, L * 0.65], [0.035, 0.08, 0.045]),
+        piece("Sight", "box", BLACK, [-0.07, 0.04, L * 0.55], [0.03, 0.06, 0.08]),
+        piece("Flare", "cone", BLACK, [0, 0, -0.04], [0.15, 0.1, 0.15], [-90, 0, 0]),
+        tube("Barrel", BLACK, L + 0.01, 0.04, 0.125),
+        rocket,
+    ]
+
+
+MODELS = {"Pistol": pistol_parts, "MP5": mp5_parts, "Minigun": minigun_parts,
+          "Sniper": sniper_parts, "RocketLauncher": rocket_launcher_parts}
+
+
+def flash_renderer(mesh):
+    return {"type": "MeshRenderer", "mesh": mesh, "color": FLASH,
+            "unlit": True, "blend": "Additive"}
+
+
+def muzzle(z):
+    """The flash: a cone of fire down the barrel and a bright disc facing the eye. It rests at
+    scale 0; the Fire clip scales it up and back down."""
+    return {"name": "Muzzle", "position": [0, 0.01, z], "scale": [0, 0, 0],
+            "components": [{"type": "CustomMuzzle", "m_LightIntensity": 2.0}],
+            "children": [
+                {"name": "Flame", "position": [0, 0, 0.09], "rotation": ALONG_Z, "scale": [0.08, 0.18, 0.08],
+                 "components": [flash_renderer("cone")]},
+                {"name": "Disc", "position": [0, 0, 0.01], "rotation": [0, 0, 45], "scale": [0.12, 0.12, 0.12],
+                 "components": [flash_renderer("quad")]},
+            ]}
 
 
 def gun(i, g):
     fire, reload_, ready = SOUNDS[g["sound"]]
     n = g["name"]
     L = g["length"]
-    model_children = [
-        {"name": "Body", "position": [0, 0, L * 0.5], "scale": [0.06, 0.09, L]},
-        {"name": "Grip", "position": [0, -0.08, L * 0.2], "rotation": [15, 0, 0], "scale": [0.04, 0.1, 0.05]},
-    ]
-    if g.get("barrel"):
-        # Six barrels round the spin axis; the cluster turns on every shot.
-        model_children.append({"name": "Barrel", "position": [0, 0, L], "children": [
-            {"name": f"Tube{k}", "position": [0.025 * c, 0.025 * s, 0.15], "scale": [0.015, 0.015, 0.3]}
-            for k, (c, s) in enumerate([(1, 0), (0.5, 0.87), (-0.5, 0.87), (-1, 0), (-0.5, -0.87), (0.5, -0.87)])]})
-    else:
-        model_children.append({"name": "Barrel", "position": [0, 0.01, L + 0.05], "scale": [0.02, 0.02, 0.12]})
-    if g.get("rocket"):
-        model_children.append({"name": "Rocket", "position": [0, 0, L + 0.12], "children": [
-            {"name": "Warhead", "position": [0, 0, 0.06], "scale": [0.07, 0.07, 0.1]},
-            {"name": "Tail", "position": [0, 0, -0.04], "scale": [0.05, 0.05, 0.12]}]})
+    model_children = MODELS[n](L)
     muzzle_z = L + (0.3 if g.get("barrel") else 0.12)
-    model_children += [
-        {"name": "BulletOrigin", "position": [0, 0.01, muzzle_z]},
-        {"name": "Muzzle", "position": [0, 0.01, muzzle_z],
-         "components": [{"type": "CustomMuzzle", "m_LightIntensity": 2.0}]},
-    ]
+    model_children += [{"name": "BulletOrigin", "position": [0, 0.01, muzzle_z]}, muzzle(muzzle_z)]
     path = f"Weapons/{n}/Model"
     w = {
         "type": "Weapon",
@@ -108,7 +212,7 @@ def gun(i, g):
     }
     return {
         "name": n, "active": i == 0,
-        "position": [0.18, -0.16, 0.3],
+        "position": [-0.03, 0.1, 0.18],
         "components": [{"type": "Animation", "clips": clips(g["clips"], g.get("barrel"))}, w],
         "children": [{"name": "Model", "children": model_children}],
     }
