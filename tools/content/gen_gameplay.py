@@ -9,6 +9,8 @@ import json
 import math
 import pathlib
 
+from scenery import LOOKS, scenery_pieces
+
 LEVELS_PER_ENVIRONMENT = 35
 ENVIRONMENTS = [
     # name, scenery colour hint, spread of the paths (x), depth of the field (z)
@@ -71,6 +73,10 @@ def air_path(name, side, depth, height):
     return [{"name": f"WP{i}", "position": [p[0], p[1], p[2]]} for i, p in enumerate(pts)]
 
 
+def ground_renderer(name):
+    return {"type": "MeshRenderer", "mesh": "box", "color": LOOKS[name]["ground"], "static": True}
+
+
 def environment(index, name, spread, depth):
     root = f"Environment{index + 1}"
     paths = {"EnemyPaths": [], "TankPaths": [], "JeepPaths": [], "AeroplanePaths": []}
@@ -108,8 +114,8 @@ def environment(index, name, spread, depth):
                 # Its top lies 2 cm below the waypoints, so that rays along the soldiers' feet
                 # do not graze it.
                 {"name": "Ground", "tag": "Dirt", "position": [0, -0.52, depth / 2], "scale": [spread * 4, 1, depth * 1.6],
-                 "components": [{"type": "BoxCollider"}]},
-            ]},
+                 "components": [{"type": "BoxCollider"}, ground_renderer(name)]},
+            ] + scenery_pieces(name, spread, depth)},
             {"name": "Paths", "children": [{"name": k, "children": v} for k, v in paths.items()]},
         ],
     }

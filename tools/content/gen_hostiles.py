@@ -206,10 +206,10 @@ def main():
     for kind in SOLDIERS:
         write(f"soldier_{kind}.json", soldier(kind), f"Foot soldier of kind {kind}.")
     write("bullet_enemy.json", projectile("BulletEnemy", "bulletEnemy", 0.05, 0.02, [1.0, 0.55, 0.2, 1.0],
-                                           [2.5, 2.5, 0.03]),
+                                           [0.12, 0.12, 0.03]),
           "A hostile soldier's bullet.")
     write("tank_shell.json", projectile("TankShell", "scriptTankShell", 0.1, 0.08, [1.0, 0.8, 0.4, 1.0],
-                                           [2.0, 2.0, 0.02]),
+                                           [0.3, 0.3, 0.02]),
           "A tank's shell.")
     write("explosion.json", blast("Explosion", "Explosion", 1.0, 10), "An explosion (removed after 3 s).")
     write("tank_explosion.json", blast("TankExplosion", "TankExploding", 2.0, 18),
