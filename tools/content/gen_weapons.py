@@ -180,7 +180,7 @@ def muzzle(z):
             "children": [
                 {"name": "Flame", "position": [0, 0, 0.09], "rotation": ALONG_Z, "scale": [0.08, 0.18, 0.08],
                  "components": [flash_renderer("cone")]},
-                {"name": "Disc", "position": [0, 0, 0.01], "rotation": [0, 0, 45], "scale": [0.12, 0.12, 0.12],
+                {"name": "Disc", "position": [0, 0, 0.01], "rotation": [0, 0, 45], "scale": [0.08, 0.08, 0.08],
                  "components": [flash_renderer("quad")]},
             ]}
 
@@ -212,7 +212,7 @@ def gun(i, g):
     }
     return {
         "name": n, "active": i == 0,
-        "position": [-0.03, 0.1, 0.18],
+        "position": [-0.02, 0.14, 0.2],
         "components": [{"type": "Animation", "clips": clips(g["clips"], g.get("barrel"))}, w],
         "children": [{"name": "Model", "children": model_children}],
     }
