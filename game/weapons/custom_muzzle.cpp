@@ -15,10 +15,19 @@ REDOUBT_COMPONENT(CustomMuzzle) {
 void CustomMuzzle::onCreate() {
   m_Transform = engine::ObjectRef(&object());
   m_ForceShow = false;
-  // The flash mesh and light are bound here once the renderer provides them: the light's
-  // authored intensity is kept and the light starts dark; the tint's colour comes from the
-  // material with alpha 0.
-  hasLight_ = false;
+  // The light's authored intensity is kept and the light starts dark; the tint's colour comes
+  // from the material, with alpha 0.
+  std::vector<engine::MeshRenderer*> found;
+  object().getComponentsInChildren<engine::MeshRenderer>(found, /*includeInactive=*/true);
+  renderers_.assign(found.begin(), found.end());
+  if (!found.empty()) {
+    engine::Color tint = found.front()->getColor("_TintColor");
+    m_Color = engine::Color{tint.r, tint.g, tint.b, 0.0f};
+  }
+  engine::Light* light = object().getComponentInChildren<engine::Light>(/*includeInactive=*/true);
+  light_ = engine::Ref<engine::Light>(light);
+  hasLight_ = light != nullptr;
+  if (light) m_LightIntensity = light->intensity;
   m_Color.a = 0.0f;
   SetMesh(false);
   SetLight(false, 0.0f);
@@ -53,11 +62,28 @@ void CustomMuzzle::update() {
     SetMesh(false);
     if (hasLight_) SetLight(false, lightNow_);
   }
+  if (meshShown_) {
+    for (const auto& r : renderers_) {
+      if (engine::MeshRenderer* mesh = r.get()) mesh->setColor("_TintColor", m_Color);
+    }
+  }
 }
 
-void CustomMuzzle::SetMesh(bool on) { meshShown_ = on; }
+void CustomMuzzle::SetMesh(bool on) {
+  meshShown_ = on;
+  for (const auto& r : renderers_) {
+    if (engine::MeshRenderer* mesh = r.get()) {
+      mesh->setColor("_TintColor", m_Color);
+      mesh->setEnabled(on);
+    }
+  }
+}
 
 void CustomMuzzle::SetLight(bool on, float intensity) {
   lightOn_ = on;
   lightNow_ = intensity;
+  if (engine::Light* light = light_.get()) {
+    light->intensity = intensity;
+    light->setEnabled(on);
+  }
 }

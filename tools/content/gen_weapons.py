@@ -42,29 +42,23 @@ def clips(lengths, barrel):
     Hide lowers it out of view."""
     f, r, rl, h = lengths["Fire"], lengths["Ready"], lengths["Reload"], lengths["Hide"]
     rest = [0, 0, 0]
-    hidden = [0, 0, 0]
-    flash = {"path": "Model/Muzzle", "property": "scale",
-             "keys": [[0, 1, 1, 1], [min(0.03, f * 0.4), 0.7, 0.7, 0.7], [min(0.05, f * 0.8), *hidden], [f, *hidden]]}
-
-    def no_flash(length):
-        return {"path": "Model/Muzzle", "property": "scale", "keys": [[0, *hidden], [length, *hidden]]}
     out = [
         {"name": "Fire", "length": f, "tracks": [
             {"path": "Model", "property": "position",
              "keys": [[0, *rest], [f * 0.3, 0, 0.01, -0.04], [f, *rest]]},
             {"path": "Model", "property": "rotation",
-             "keys": [[0, 0, 0, 0], [f * 0.3, -4, 0, 0], [f, 0, 0, 0]]}, flash]},
+             "keys": [[0, 0, 0, 0], [f * 0.3, -4, 0, 0], [f, 0, 0, 0]]}]},
         {"name": "Ready", "length": r, "tracks": [
             {"path": "Model", "property": "position", "keys": [[0, 0, -0.35, 0], [r, *rest]]},
-            {"path": "Model", "property": "rotation", "keys": [[0, 30, 0, 0], [r, 0, 0, 0]]}, no_flash(r)]},
+            {"path": "Model", "property": "rotation", "keys": [[0, 30, 0, 0], [r, 0, 0, 0]]}]},
         {"name": "Reload", "length": rl, "tracks": [
             {"path": "Model", "property": "position",
              "keys": [[0, *rest], [rl * 0.3, 0, -0.12, 0], [rl * 0.7, 0, -0.12, 0], [rl, *rest]]},
             {"path": "Model", "property": "rotation",
-             "keys": [[0, 0, 0, 0], [rl * 0.3, 20, 0, 25], [rl * 0.7, 20, 0, 25], [rl, 0, 0, 0]]}, no_flash(rl)]},
+             "keys": [[0, 0, 0, 0], [rl * 0.3, 20, 0, 25], [rl * 0.7, 20, 0, 25], [rl, 0, 0, 0]]}]},
         {"name": "Hide", "length": h, "tracks": [
             {"path": "Model", "property": "position", "keys": [[0, *rest], [h, 0, -0.35, 0]]},
-            {"path": "Model", "property": "rotation", "keys": [[0, 0, 0, 0], [h, 30, 0, 0]]}, no_flash(h)]},
+            {"path": "Model", "property": "rotation", "keys": [[0, 0, 0, 0], [h, 30, 0, 0]]}]},
     ]
     return out
 
@@ -173,15 +167,18 @@ def flash_renderer(mesh):
 
 
 def muzzle(z):
-    """The flash: a cone of fire down the barrel and a bright disc facing the eye. It rests at
-    scale 0; the Fire clip scales it up and back down."""
-    return {"name": "Muzzle", "position": [0, 0.01, z], "scale": [0, 0, 0],
-            "components": [{"type": "CustomMuzzle", "m_LightIntensity": 2.0}],
+    """The flash: a cone of fire down the barrel, a bright disc facing the eye and a small
+    light. CustomMuzzle shows them on each shot and fades the tint and the light out."""
+    return {"name": "Muzzle", "position": [0, 0.01, z],
+            "components": [{"type": "CustomMuzzle"}],
             "children": [
                 {"name": "Flame", "position": [0, 0, 0.09], "rotation": ALONG_Z, "scale": [0.08, 0.18, 0.08],
                  "components": [flash_renderer("cone")]},
-                {"name": "Disc", "position": [0, 0, 0.01], "rotation": [0, 0, 45], "scale": [0.08, 0.08, 0.08],
+                {"name": "Disc", "position": [0, 0, 0.01], "rotation": [0, 0, 45], "scale": [0.05, 0.05, 0.05],
                  "components": [flash_renderer("quad")]},
+                {"name": "Light", "position": [0, 0, 0.05],
+                 "components": [{"type": "Light", "lightType": "Point", "color": [1, 0.75, 0.4, 1],
+                                 "intensity": 2.0, "range": 4.0}]},
             ]}
 
 
