@@ -264,6 +264,9 @@ class UiRenderer {
       vertexBytes_ = vertexBytes_ ? vertexBytes_ : 64 * 1024;
       while (vertexBytes_ < bytes) vertexBytes_ *= 2;
     }
+    // The array-buffer binding is not part of the vertex array's state, and the 3D frame has
+    // bound its own buffers since the last call: bind ours before writing.
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertexBytes_), nullptr, GL_STREAM_DRAW);
     glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), batch.vertices().data());
   }

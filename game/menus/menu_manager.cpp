@@ -65,6 +65,7 @@ void MenuManager::start() {
   world().keepAcrossLoads(root);
   SelectMenu(EnumMenus::MainMenu);
   UpdateUserCashText();
+  RemainingBullets();
   CheckPlayerRank();
 }
 
