@@ -3,7 +3,6 @@
 // with allocations per steady frame.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
 
 #include <cstdlib>
 #include <string>
@@ -26,15 +25,6 @@
 using namespace engine;
 
 namespace {
-
-// Processor time of every thread of the process (the driver's rasteriser threads included), in
-// seconds: steadier than wall time on a busy machine.
-double processSeconds() {
-  rusage u{};
-  getrusage(RUSAGE_SELF, &u);
-  return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
-         static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) * 1e-6;
-}
 
 double allocsPerFrame(uint64_t before, const benchmark::State& state) {
   return static_cast<double>(bench::allocStats().allocations - before) / static_cast<double>(state.iterations());
@@ -108,8 +98,8 @@ void BM_UiBatchSteady(benchmark::State& state) {
 BENCHMARK(BM_UiBatchSteady);
 
 // A cleared frame, drawUi and glFinish, so the time includes the driver's work (llvmpipe
-// rasterises on the CPU); with the third argument 0 the frame is only cleared, and the cost the
-// UI adds is the difference.
+// rasterises on the CPU, its threads spin while waiting, so wall time is the measure); with the
+// third argument 0 the frame is only cleared, and the cost the UI adds is the difference.
 void BM_UiDrawFrame(benchmark::State& state) {
   const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
   const bool withUi = state.range(2) != 0;
@@ -139,7 +129,6 @@ void BM_UiDrawFrame(benchmark::State& state) {
       for (int i = 0; i < 10; ++i) drawUi(world, w, h);  // shaders compiled, buffers grown
       glFinish();
       const uint64_t before = bench::allocStats().allocations;
-      const double cpuBefore = processSeconds();
       for (auto _ : state) {
         glClear(GL_COLOR_BUFFER_BIT);
         drawUi(world, w, h);
@@ -147,8 +136,6 @@ void BM_UiDrawFrame(benchmark::State& state) {
       }
       state.counters["allocs_per_frame"] = allocsPerFrame(before, state);
       state.counters["draw_calls"] = lastUiDrawStats().drawCalls;
-      state.counters["all_threads_ms"] =
-          (processSeconds() - cpuBefore) * 1e3 / static_cast<double>(state.iterations());
     }
     releaseUiGraphics();
     glDeleteFramebuffers(1, &fbo);
