@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "engine/input/input.h"
 #include "engine/input/scripted_input.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
@@ -123,14 +124,28 @@ TEST_F(UiDrawing, PanelButtonLabelAndSliderAppearWhereTheyAreLaidOut) {
     EXPECT_TRUE(near(gl_.pixel(static_cast<int>(handleX), cy), over(ui_style::kHandle, kBackground)));
   }
 
-  // Pressed, the button takes its pressed tint.
-  ASSERT_TRUE(scriptPress(*play));
-  gl_.target(1280, 720, kBackground.r, kBackground.g, kBackground.b);
-  drawUi(world_, 1280, 720);
-  gl_.read();
+  // Under the mouse the button shows its highlighted tint, pressed its pressed one.
+  button->highlightedColor = Color{0.6f, 1.0f, 0.6f, 1};
+  layoutUi(world_, 1280, 720);
   const Rect b = button->screenRect();
-  EXPECT_TRUE(near(gl_.pixel(static_cast<int>(b.x + b.width * 0.08f), static_cast<int>(b.center().y)),
-                   over(kButtonBlue * button->pressedColor, kBackground)));
+  const Vec2 onButton(b.x + b.width * 0.08f, b.center().y);
+  Input input;
+  struct Step {
+    const char* name;
+    Color tint;
+  };
+  const Step steps[] = {{"hovered", button->highlightedColor}, {"pressed", button->pressedColor}};
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.name);
+    if (step.name == std::string("hovered")) input.mouseMove(onButton, Vec2(1, 0));
+    else ASSERT_TRUE(scriptPress(*play));
+    input.beginFrame();
+    gl_.target(1280, 720, kBackground.r, kBackground.g, kBackground.b);
+    drawUi(world_, 1280, 720);
+    gl_.read();
+    EXPECT_TRUE(near(gl_.pixel(static_cast<int>(onButton.x), static_cast<int>(onButton.y)),
+                     over(kButtonBlue * step.tint, kBackground)));
+  }
 }
 
 // A camera's render texture shown by name: the lookup the renderer installs gives the GL texture.
