@@ -125,7 +125,8 @@ void drawNode(UiBatch& b, const SceneObject& o, const Placement& parent) {
     const Rect local = r->localRect();
     p = Placement{r->screenRect(), Vec2(local.width, local.height), r->pixelScale(), parent.fade};
   }
-  if (b.visible(p.screen)) drawLooks(b, o, p);
+  // Off-screen or clipped rects are skipped; an empty one may still hold overflowing text.
+  if (p.screen.width <= 0.0f || p.screen.height <= 0.0f || b.visible(p.screen)) drawLooks(b, o, p);
   if (const Button* button = enabledComponent<Button>(o); button && !button->interactable) {
     p.fade *= button->disabledColor.a;
   }
