@@ -48,7 +48,8 @@ class Canvas : public Component {
   Rect rect() const { return laidOut_.full; }
   Rect safeRect() const { return laidOut_.safe; }
 
-  // Root canvases that are active and enabled, in drawing order (as of the last layout pass).
+  // Canvases that are active and enabled (nested ones too), in drawing order as of the last
+  // layout pass.
   static const std::vector<Canvas*>& enabledCanvases();
 
   void onEnable() override;

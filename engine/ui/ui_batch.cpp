@@ -105,18 +105,21 @@ void UiBatch::ring(Vec2 centre, float radius, float thickness, Color c, float cu
 }
 
 void UiBatch::triangle(Vec2 centre, Vec2 halfSize, float radians, Color c) {
-  shape(centre, halfSize, radians, c, Vec4(halfSize, 0.0f, 0.0f), UiShape::Triangle);
+  // The outward normal of the right side, from the apex (0, h) to the corner (w, -h).
+  const Vec2 normal = glm::normalize(Vec2(2.0f * halfSize.y, halfSize.x));
+  shape(centre, halfSize, radians, c, Vec4(normal, halfSize.y, 0.0f), UiShape::Triangle);
 }
 
 void UiBatch::star(Vec2 centre, float radius, Color c, float inner) {
   shape(centre, Vec2(radius), 0.0f, c, Vec4(radius, inner, 0.0f, 0.0f), UiShape::Star);
 }
 
-void UiBatch::glyph(const Rect& px, float u0, float v0, float u1, float v1, Color c, float dilate, float soft) {
+void UiBatch::glyph(const Rect& px, float u0, float v0, float u1, float v1, Color c, float fieldPerPixel, float dilate,
+                    float soft) {
   if (c.a <= 0.0f || !visible(px)) return;
   const Vec2 corners[4] = {{px.x, px.y}, {px.x + px.width, px.y}, {px.x + px.width, px.y + px.height}, {px.x, px.y + px.height}};
   const Vec2 uv[4] = {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}};
-  quad(corners, uv, c, Vec4(dilate, soft, 0.0f, 0.0f), UiShape::Glyph, 0);
+  quad(corners, uv, c, Vec4(dilate, soft, std::max(fieldPerPixel, 1e-4f), 0.0f), UiShape::Glyph, 0);
 }
 
 void UiBatch::image(const Rect& px, unsigned texture, Vec4 uv, Color c) {

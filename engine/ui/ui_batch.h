@@ -51,10 +51,11 @@ class UiBatch {
   void triangle(Vec2 centre, Vec2 halfSize, float radians, Color c);
   // A five-pointed star of this outer radius; inner: the inner radius over the outer.
   void star(Vec2 centre, float radius, Color c, float inner = 0.45f);
-  // A glyph cell of the font atlas. dilate thickens (in distance-field units, 0.5 = the whole
-  // padding) and soft blurs, for shadows.
-  void glyph(const Rect& px, float u0, float v0, float u1, float v1, Color c, float dilate = 0.0f,
-             float soft = 0.0f);
+  // A glyph cell of the font atlas. fieldPerPixel: how much the distance field changes across
+  // one screen pixel (sets the edge's anti-aliasing); dilate thickens (in field units, 0.5 = the
+  // whole padding) and soft blurs, for shadows.
+  void glyph(const Rect& px, float u0, float v0, float u1, float v1, Color c, float fieldPerPixel,
+             float dilate = 0.0f, float soft = 0.0f);
   // A texture; uv: x, y, width, height in texture coordinates.
   void image(const Rect& px, unsigned texture, Vec4 uv, Color c);
 

@@ -74,11 +74,22 @@ void drawText(UiBatch& b, Text& text, const Placement& p) {
   const Font& font = FontAtlas::shared().font(text.face());
   const TextLayout& layout = text.glyphs(font, p.localSize);
   const Vec2 origin(p.screen.x, p.screen.y);
+  // The field spans 0.5 over the padding of a glyph baked at kBakePixelsPerEm; on screen an em
+  // is fontSize reference units.
+  const float screenPixelsPerBakePixel = text.fontSize * p.pixelScale.y / Font::kBakePixelsPerEm;
+  const float fieldPerPixel = 0.5f / static_cast<float>(Font::kPadding) / std::max(screenPixelsPerBakePixel, 1e-3f);
+  // Cells carry the field's whole padding; beyond a pixel past the edge (more for a spread
+  // shadow) it is all outside, so the quads are trimmed to save fill.
+  const float padding = static_cast<float>(Font::kPadding) * screenPixelsPerBakePixel;
   auto emit = [&](Vec2 offset, Color c, float dilate, float soft) {
+    const float inset = std::max(padding - 1.0f - (dilate + soft) / fieldPerPixel, 0.0f);
     for (const GlyphQuad& q : layout.quads()) {
       const Rect px{origin.x + offset.x + q.box.x * p.pixelScale.x, origin.y + offset.y + q.box.y * p.pixelScale.y,
                     q.box.width * p.pixelScale.x, q.box.height * p.pixelScale.y};
-      b.glyph(px, q.u0, q.v0, q.u1, q.v1, c, dilate, soft);
+      const float ix = std::min(inset, px.width * 0.5f), iy = std::min(inset, px.height * 0.5f);
+      const float du = (q.u1 - q.u0) * ix / px.width, dv = (q.v1 - q.v0) * iy / px.height;
+      b.glyph(Rect{px.x + ix, px.y + iy, px.width - 2 * ix, px.height - 2 * iy}, q.u0 + du, q.v0 + dv, q.u1 - du,
+              q.v1 - dv, c, fieldPerPixel, dilate, soft);
     }
   };
   if (text.shadowColor.a > 0.0f) {
@@ -114,7 +125,8 @@ void drawNode(UiBatch& b, const SceneObject& o, const Placement& parent) {
     const Rect local = r->localRect();
     p = Placement{r->screenRect(), Vec2(local.width, local.height), r->pixelScale(), parent.fade};
   }
-  if (b.visible(p.screen)) drawLooks(b, o, p);
+  // Off-screen or clipped rects are skipped; an empty one may still hold overflowing text.
+  if (p.screen.width <= 0.0f || p.screen.height <= 0.0f || b.visible(p.screen)) drawLooks(b, o, p);
   if (const Button* button = enabledComponent<Button>(o); button && !button->interactable) {
     p.fade *= button->disabledColor.a;
   }

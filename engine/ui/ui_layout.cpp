@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "engine/core/scene_object.h"
-#include "engine/core/type_registry.h"
 #include "engine/core/world.h"
 #include "engine/input/rect_widget.h"
 #include "engine/ui/canvas.h"
@@ -29,15 +28,15 @@ Rect mapRect(const Rect& r, Vec2 scale, Vec2 offset) {
   return Rect{lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
 }
 
-}  // namespace
-
 // The space a node's children are placed in.
 struct LayoutFrame {
-  Rect rect;           // local units
-  Vec2 pivot{0.0f};    // local units; children's local positions are relative to it
+  Rect rect;            // local units
+  Vec2 pivot{0.0f};     // local units; children's local positions are relative to it
   Vec2 mapScale{1.0f};  // local units to screen pixels
   Vec2 mapOffset{0.0f};
 };
+
+}  // namespace
 
 class UiLayoutPass {
  public:

@@ -20,12 +20,15 @@ namespace {
 
 // Shapes are measured in pixels in their own frame (vLocal); coverage is the signed distance
 // clamped over one pixel. Parameters per kind (UiShape):
-//   Glyph     (dilate, soft)           distance-field atlas sample
+//   Glyph     (dilate, soft, field per pixel) distance-field atlas sample
 //   Box       (halfW, halfH, radius, stroke)
 //   Ring      (radius, thickness, cutY)
-//   Triangle  (halfBase, halfHeight)   apex up
+//   Triangle  (edge normal x, y, halfHeight)  apex up
 //   Star      (radius, inner ratio)
-//   Texture   -                        RGBA sample of uImage
+// Textured quads (RawImage) come in draws of their own, told apart by a uniform.
+//
+// llvmpipe runs every branch for every fragment (masked), so the shader costs the sum of its
+// branches: the shapes avoid trigonometry and per-fragment normalisation.
 constexpr const char* kVertexShader = R"(
 layout(location = 0) in vec2 aPos;
 layout(location = 1) in vec2 aLocal;
@@ -49,6 +52,7 @@ void main() {
 constexpr const char* kFragmentShader = R"(
 uniform sampler2D uAtlas;
 uniform sampler2D uImage;
+uniform bool uTextured;
 in vec2 vLocal;
 in vec4 vColor;
 flat in vec4 vParams;
@@ -60,55 +64,48 @@ float roundBox(vec2 p, vec2 halfSize, float r) {
   return length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
 }
 
-// Inside where all three edges agree; exact near the edges, which is all coverage needs.
-float triangle(vec2 p, vec2 h) {
-  vec2 n = normalize(vec2(2.0 * h.y, h.x));
-  float side = dot(vec2(abs(p.x), p.y - h.y), n);
-  return max(side, -h.y - p.y);
-}
-
+// Fold onto the wedge from the tip on +y to the notch 36 degrees round, by the star's mirror
+// lines, then measure to the edge between them.
 float star(vec2 p, float r, float inner) {
-  // Fold into the half-wedge between a tip (on +y) and the next notch, 36 degrees round.
-  const float tipAngle = 1.2566371;  // 2 pi / 5
-  const float notchAngle = 0.6283185;
-  float a = atan(p.x, p.y);
-  a = abs(a - floor(a / tipAngle + 0.5) * tipAngle);
-  vec2 q = length(p) * vec2(sin(a), cos(a));
+  const vec2 mirror1 = vec2(0.809017, -0.587785);
+  const vec2 mirror2 = vec2(-0.809017, -0.587785);
+  p.x = abs(p.x);
+  p -= 2.0 * max(dot(p, mirror1), 0.0) * mirror1;
+  p -= 2.0 * max(dot(p, mirror2), 0.0) * mirror2;
+  p.x = abs(p.x);
   vec2 tip = vec2(0.0, r);
-  vec2 e = inner * r * vec2(sin(notchAngle), cos(notchAngle)) - tip;
-  vec2 w = q - tip;
+  vec2 e = inner * r * vec2(0.587785, 0.809017) - tip;
+  vec2 w = p - tip;
   vec2 b = w - e * clamp(dot(w, e) / dot(e, e), 0.0, 1.0);
   return length(b) * sign(e.x * w.y - e.y * w.x);
 }
 
 void main() {
-  int kind = int(vKind + 0.5);
-  // Sampled for every kind so the derivative is taken in uniform control flow.
-  float field = texture(uAtlas, vLocal).r;
-  float fieldWidth = max(fwidth(field), 1e-4);
-  vec4 color = vColor;
-  float coverage = 1.0;
-  if (kind == 0) {
-    float edge = 0.5 - vParams.x;
-    coverage = clamp((field - edge) / (fieldWidth + vParams.y) + 0.5, 0.0, 1.0);
-  } else if (kind == 5) {
-    color *= texture(uImage, vLocal);
+  if (uTextured) {
+    fragColor = vColor * texture(uImage, vLocal);
+    return;
+  }
+  float kind = vKind;
+  float coverage;
+  if (kind < 0.5) {
+    float field = textureLod(uAtlas, vLocal, 0.0).r;
+    coverage = clamp((field - 0.5 + vParams.x) / (vParams.z + vParams.y) + 0.5, 0.0, 1.0);
   } else {
     float d;
-    if (kind == 1) {
+    if (kind < 1.5) {
       d = roundBox(vLocal, vParams.xy, vParams.z);
       if (vParams.w > 0.0) d = abs(d + vParams.w * 0.5) - vParams.w * 0.5;
-    } else if (kind == 2) {
-      d = abs(length(vLocal) - vParams.x) - vParams.y * 0.5;
-      d = max(d, vParams.z - vLocal.y);
-    } else if (kind == 3) {
-      d = triangle(vLocal, vParams.xy);
+    } else if (kind < 2.5) {
+      d = max(abs(length(vLocal) - vParams.x) - vParams.y * 0.5, vParams.z - vLocal.y);
+    } else if (kind < 3.5) {
+      // Inside where the slanted sides and the base agree; exact near the edges.
+      d = max(dot(vec2(abs(vLocal.x), vLocal.y - vParams.z), vParams.xy), -vParams.z - vLocal.y);
     } else {
       d = star(vLocal, vParams.x, vParams.y);
     }
     coverage = clamp(0.5 - d, 0.0, 1.0);
   }
-  fragColor = vec4(color.rgb, color.a * coverage);
+  fragColor = vec4(vColor.rgb, vColor.a * coverage);
 }
 )";
 
@@ -140,6 +137,7 @@ class UiRenderer {
       return false;
     }
     uScreen_ = glGetUniformLocation(program_, "uScreen");
+    uTextured_ = glGetUniformLocation(program_, "uTextured");
     glUseProgram(program_);
     glUniform1i(glGetUniformLocation(program_, "uAtlas"), 0);
     glUniform1i(glGetUniformLocation(program_, "uImage"), 1);
@@ -214,6 +212,7 @@ class UiRenderer {
         glBindTexture(GL_TEXTURE_2D, c.texture);
         glActiveTexture(GL_TEXTURE0);
       }
+      glUniform1i(uTextured_, c.texture != 0);
       glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(c.quadCount * 6), GL_UNSIGNED_INT,
                      reinterpret_cast<void*>(static_cast<size_t>(c.firstQuad) * 6 * sizeof(uint32_t)));
       ++stats.drawCalls;
@@ -272,7 +271,7 @@ class UiRenderer {
   }
 
   GLuint program_ = 0, vao_ = 0, vbo_ = 0, ibo_ = 0, atlas_ = 0;
-  GLint uScreen_ = -1;
+  GLint uScreen_ = -1, uTextured_ = -1;
   size_t vertexBytes_ = 0, indexQuads_ = 0;
   std::vector<uint32_t> indices_;
 };

@@ -1,18 +1,54 @@
 #pragma once
 // Lookups shared by the UI layout and drawing passes (internal to engine/ui). They run for every
-// UI object every frame, so they compare registered types instead of casting.
+// UI object every frame, so what each component type is (a UiRect, an Image, a Button or a type
+// derived from one, ...) is worked out once per type and kept by type id.
+#include <cstdint>
+
 #include "engine/core/scene_object.h"
-#include "engine/core/type_registry.h"
 #include "engine/ui/canvas.h"
 
-namespace engine::detail {
+namespace engine {
 
-// The live component of exactly type T on the object (types derived from T are not found).
+class UiRect;
+class Image;
+class Text;
+class RawImage;
+class Button;
+class Slider;
+class Toggle;
+class ScrollView;
+
+namespace detail {
+
+enum UiKind : uint16_t {
+  kUiRectKind = 1 << 0,
+  kImageKind = 1 << 1,
+  kTextKind = 1 << 2,
+  kRawImageKind = 1 << 3,
+  kButtonKind = 1 << 4,
+  kSliderKind = 1 << 5,
+  kToggleKind = 1 << 6,
+  kScrollViewKind = 1 << 7,
+};
+
+// The UI kinds of the component's type (a bit set of UiKind).
+uint16_t uiKinds(const Component& c);
+
+template <class T> constexpr uint16_t uiKindOf();
+template <> constexpr uint16_t uiKindOf<UiRect>() { return kUiRectKind; }
+template <> constexpr uint16_t uiKindOf<Image>() { return kImageKind; }
+template <> constexpr uint16_t uiKindOf<Text>() { return kTextKind; }
+template <> constexpr uint16_t uiKindOf<RawImage>() { return kRawImageKind; }
+template <> constexpr uint16_t uiKindOf<Button>() { return kButtonKind; }
+template <> constexpr uint16_t uiKindOf<Slider>() { return kSliderKind; }
+template <> constexpr uint16_t uiKindOf<Toggle>() { return kToggleKind; }
+template <> constexpr uint16_t uiKindOf<ScrollView>() { return kScrollViewKind; }
+
+// The first live component on the object that is a T (or derived from one), or null.
 template <class T>
 T* uiComponent(const SceneObject& o) {
-  const TypeInfo* type = TypeRegistry::typeOf<T>();
   for (Component* c : o.components()) {
-    if (&c->type() == type && c->alive()) return static_cast<T*>(c);
+    if (c->alive() && (uiKinds(*c) & uiKindOf<T>())) return static_cast<T*>(c);
   }
   return nullptr;
 }
@@ -23,4 +59,5 @@ inline bool isRootCanvas(const Canvas& c) {
   return !parent || !parent->getComponentInParent<Canvas>();
 }
 
-}  // namespace engine::detail
+}  // namespace detail
+}  // namespace engine

@@ -21,7 +21,8 @@ class GlTestContext {
   GlTestContext(const GlTestContext&) = delete;
   GlTestContext& operator=(const GlTestContext&) = delete;
 
-  bool open();
+  // OpenGL 3.3 core, or OpenGL ES 3.0 (the phones' API) with gles.
+  bool open(bool gles = false);
   // Binds a colour target of this size (made again when the size changes) and clears it.
   void target(int width, int height, float r, float g, float b);
   // Reads the target back; pixel() then answers from that copy (origin bottom-left).

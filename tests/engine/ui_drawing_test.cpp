@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "engine/input/input.h"
 #include "engine/input/scripted_input.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
@@ -52,6 +53,27 @@ class UiDrawing : public ::testing::Test {
     if (!gl_.open()) GTEST_SKIP() << "no display or GL context";
   }
 
+  // The small canvas of the first test: a panel and a button with a label.
+  Button* playButton() {
+    using namespace engine::testing;
+    SceneObject* canvas = world_.createObject("Canvas");
+    canvas->addComponent<Canvas>();
+    SceneObject* panel = uiObject(world_, "Panel", canvas, kCenter, {0, 0}, {640, 420});
+    auto* panelImage = panel->addComponent<Image>();
+    panelImage->color = ui_style::kPanel;
+    panelImage->cornerRadius = 24;
+    SceneObject* play = uiObject(world_, "Play", panel, kCenter, {0, 60}, {320, 96});
+    auto* playImage = play->addComponent<Image>();
+    playImage->color = kButtonBlue;
+    playImage->cornerRadius = 16;
+    SceneObject* label = uiObject(world_, "Label", play, kStretch, {0, 0}, {0, 0});
+    auto* text = label->addComponent<Text>();
+    text->setText("PLAY");
+    text->fontSize = 44;
+    text->bold = true;
+    return play->addComponent<Button>();
+  }
+
   // Pixels inside the rect (inset by `margin` pixels) that are near white.
   int whitePixels(const Rect& r, float margin = 0.0f) const {
     int n = 0;
@@ -70,24 +92,9 @@ class UiDrawing : public ::testing::Test {
 
 TEST_F(UiDrawing, PanelButtonLabelAndSliderAppearWhereTheyAreLaidOut) {
   using namespace engine::testing;
-  SceneObject* canvas = world_.createObject("Canvas");
-  canvas->addComponent<Canvas>();
-  SceneObject* panel = uiObject(world_, "Panel", canvas, kCenter, {0, 0}, {640, 420});
-  auto* panelImage = panel->addComponent<Image>();
-  panelImage->color = ui_style::kPanel;
-  panelImage->cornerRadius = 24;
-
-  SceneObject* play = uiObject(world_, "Play", panel, kCenter, {0, 60}, {320, 96});
-  auto* playImage = play->addComponent<Image>();
-  playImage->color = kButtonBlue;
-  playImage->cornerRadius = 16;
-  auto* button = play->addComponent<Button>();
-  SceneObject* label = uiObject(world_, "Label", play, kStretch, {0, 0}, {0, 0});
-  auto* text = label->addComponent<Text>();
-  text->setText("PLAY");
-  text->fontSize = 44;
-  text->bold = true;
-
+  Button* button = playButton();
+  SceneObject* play = &button->object();
+  SceneObject* panel = play->parent();
   SceneObject* volume = uiObject(world_, "Volume", panel, kCenter, {0, -100}, {400, 40});
   auto* slider = volume->addComponent<Slider>();
   slider->setValue(0.25f);
@@ -96,6 +103,7 @@ TEST_F(UiDrawing, PanelButtonLabelAndSliderAppearWhereTheyAreLaidOut) {
     SCOPED_TRACE(::testing::Message() << w << "x" << h);
     gl_.target(w, h, kBackground.r, kBackground.g, kBackground.b);
     drawUi(world_, w, h);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
     EXPECT_EQ(lastUiDrawStats().drawCalls, 1) << "shapes and glyphs share one batch";
     gl_.read();
 
@@ -123,14 +131,28 @@ TEST_F(UiDrawing, PanelButtonLabelAndSliderAppearWhereTheyAreLaidOut) {
     EXPECT_TRUE(near(gl_.pixel(static_cast<int>(handleX), cy), over(ui_style::kHandle, kBackground)));
   }
 
-  // Pressed, the button takes its pressed tint.
-  ASSERT_TRUE(scriptPress(*play));
-  gl_.target(1280, 720, kBackground.r, kBackground.g, kBackground.b);
-  drawUi(world_, 1280, 720);
-  gl_.read();
+  // Under the mouse the button shows its highlighted tint, pressed its pressed one.
+  button->highlightedColor = Color{0.6f, 1.0f, 0.6f, 1};
+  layoutUi(world_, 1280, 720);
   const Rect b = button->screenRect();
-  EXPECT_TRUE(near(gl_.pixel(static_cast<int>(b.x + b.width * 0.08f), static_cast<int>(b.center().y)),
-                   over(kButtonBlue * button->pressedColor, kBackground)));
+  const Vec2 onButton(b.x + b.width * 0.08f, b.center().y);
+  Input input;
+  struct Step {
+    const char* name;
+    Color tint;
+  };
+  const Step steps[] = {{"hovered", button->highlightedColor}, {"pressed", button->pressedColor}};
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.name);
+    if (step.name == std::string("hovered")) input.mouseMove(onButton, Vec2(1, 0));
+    else ASSERT_TRUE(scriptPress(*play));
+    input.beginFrame();
+    gl_.target(1280, 720, kBackground.r, kBackground.g, kBackground.b);
+    drawUi(world_, 1280, 720);
+    gl_.read();
+    EXPECT_TRUE(near(gl_.pixel(static_cast<int>(onButton.x), static_cast<int>(onButton.y)),
+                     over(kButtonBlue * step.tint, kBackground)));
+  }
 }
 
 // A camera's render texture shown by name: the lookup the renderer installs gives the GL texture.
@@ -160,6 +182,34 @@ TEST_F(UiDrawing, RawImageShowsTheTextureItsNameResolvesTo) {
   EXPECT_TRUE(near(gl_.pixel(1160, 600), Color{240 / 255.0f, 140 / 255.0f, 20 / 255.0f, 1}));
   EXPECT_TRUE(near(gl_.pixel(120, 120), kBackground)) << "an unknown name draws nothing";
   EXPECT_TRUE(near(gl_.pixel(1050, 600), kBackground));
+}
+
+// The shaders stay within OpenGL ES 3.0, the phones' API: the same button in an ES context.
+TEST(UiDrawingGles, TheButtonLooksTheSameInAnOpenGlEs3Context) {
+  GlTestContext gl;
+  if (!gl.open(/*gles=*/true)) GTEST_SKIP() << "no OpenGL ES 3.0 context";
+  ASSERT_NE(std::string(reinterpret_cast<const char*>(glGetString(GL_VERSION))).find("OpenGL ES"), std::string::npos);
+  World world;
+  SceneObject* canvas = world.createObject("Canvas");
+  canvas->addComponent<Canvas>();
+  SceneObject* play = engine::testing::uiObject(world, "Play", canvas, engine::testing::kCenter, {0, 0}, {320, 96});
+  play->addComponent<Image>()->color = kButtonBlue;
+  auto* label = engine::testing::uiObject(world, "Label", play, engine::testing::kStretch, {0, 0}, {0, 0})
+                    ->addComponent<Text>();
+  label->setText("PLAY");
+  label->fontSize = 44;
+  gl.target(1280, 720, kBackground.r, kBackground.g, kBackground.b);
+  drawUi(world, 1280, 720);
+  EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+  EXPECT_EQ(lastUiDrawStats().drawCalls, 1);
+  gl.read();
+  EXPECT_TRUE(near(gl.pixel(490, 360), kButtonBlue));
+  int white = 0;
+  for (int x = 560; x < 720; ++x) {
+    const Rgba p = gl.pixel(x, 360);
+    white += p.r > 215 && p.g > 215 && p.b > 215;
+  }
+  EXPECT_GT(white, 10) << "the label's ink across the middle";
 }
 
 }  // namespace

@@ -19,18 +19,18 @@ using namespace engine;
 
 namespace {
 
-struct RectSpec {
+struct RectFields {
   Vec2 anchorMin, anchorMax, pivot, position, size;
 };
 
-constexpr RectSpec kCentred{{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {200, 100}};
-constexpr RectSpec kTopLeft{{0, 1}, {0, 1}, {0, 1}, {20, -20}, {160, 60}};
-constexpr RectSpec kBottomRight{{1, 0}, {1, 0}, {1, 0}, {-30, 30}, {100, 100}};
-constexpr RectSpec kStretchMargin10{{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-20, -20}};
-constexpr RectSpec kTopBar{{0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 80}};
-constexpr RectSpec kRightHalf{{0.5f, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}};
-constexpr RectSpec kPanel{{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {600, 400}};
-constexpr RectSpec kInnerTopRight{{1, 1}, {1, 1}, {1, 1}, {-10, -10}, {50, 50}};
+constexpr RectFields kCentred{{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {200, 100}};
+constexpr RectFields kTopLeft{{0, 1}, {0, 1}, {0, 1}, {20, -20}, {160, 60}};
+constexpr RectFields kBottomRight{{1, 0}, {1, 0}, {1, 0}, {-30, 30}, {100, 100}};
+constexpr RectFields kStretchMargin10{{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-20, -20}};
+constexpr RectFields kTopBar{{0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 80}};
+constexpr RectFields kRightHalf{{0.5f, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}};
+constexpr RectFields kPanel{{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {600, 400}};
+constexpr RectFields kInnerTopRight{{1, 1}, {1, 1}, {1, 1}, {-10, -10}, {50, 50}};
 
 void expectRect(const Rect& actual, const Rect& expected, float tolerance = 0.01f) {
   EXPECT_NEAR(actual.x, expected.x, tolerance);
@@ -44,7 +44,7 @@ class UiLayoutTest : public ::testing::Test {
   // Matching the height (the default), 2400x1080 scales by 1.5 into a 1600x720 canvas.
   ~UiLayoutTest() override { setSafeAreaInsets({}); }
 
-  UiRect* rect(const char* name, SceneObject* parent, const RectSpec& s) {
+  UiRect* rect(const char* name, SceneObject* parent, const RectFields& s) {
     SceneObject* o = world_.createObject(name, parent ? parent : canvasObject_);
     auto* r = o->addComponent<UiRect>();
     r->anchorMin = s.anchorMin;
@@ -84,8 +84,8 @@ TEST(CanvasScale, MatchBlendsWidthAndHeightRatiosAndExpandFitsTheReference) {
 TEST_F(UiLayoutTest, AnchorsPivotsAndSizesGiveScreenRectanglesAtBothSizes) {
   struct Case {
     const char* name;
-    RectSpec spec;
-    const RectSpec* parent;
+    RectFields fields;
+    const RectFields* parent;
     Rect at1280, at2400;
   };
   const Case cases[] = {
@@ -100,7 +100,7 @@ TEST_F(UiLayoutTest, AnchorsPivotsAndSizesGiveScreenRectanglesAtBothSizes) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     SceneObject* parent = c.parent ? &rect("panel", nullptr, *c.parent)->object() : nullptr;
-    UiRect* r = rect("item", parent, c.spec);
+    UiRect* r = rect("item", parent, c.fields);
     layoutUi(world_, 1280, 720);
     expectRect(r->screenRect(), c.at1280);
     EXPECT_FLOAT_EQ(canvas_->scaleFactor(), 1.0f);

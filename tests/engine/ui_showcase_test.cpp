@@ -166,8 +166,8 @@ struct Screens {
     SceneObject* fill = image(bar, kStretch, {0, 0}, {0, 0}, Color{0.95f, 0.3f, 0.3f, 1}, 5);
     fill->getComponent<UiRect>()->anchorMax.x = 0.7f;
 
-    SceneObject* kills = image(c, kTop, {0, -18}, {640, 50}, Color{0, 0, 0, 0.45f}, 25);
-    label(kills, kStretch, {0, 0}, {0, 0}, "SOLDIERS 3/10    TANKS 1/4    JETS 0/2    JEEPS 2/3", 20,
+    SceneObject* kills = image(c, kTop, {0, -18}, {580, 50}, Color{0, 0, 0, 0.45f}, 25);
+    label(kills, kStretch, {0, 0}, {0, 0}, "SOLDIERS 3/10    TANKS 1/4    JETS 0/2    JEEPS 2/3", 18,
           TextAlign::MiddleCenter, true);
     Text* level = label(c, kTop, {0, -80}, {400, 40}, "LEVEL 7", 26, TextAlign::MiddleCenter, true);
     level->shadowColor = kShadow;
