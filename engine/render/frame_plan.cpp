@@ -117,7 +117,9 @@ void FramePlanner::planCamera(World& world, Camera& camera, int screenWidth, int
     out.stats.shadows += n;
   }
 
-  if (cam.clear == CameraClear::Sky) out.items.push_back(DrawItem{DrawKind::Sky, BlendMode::Opaque, MeshKind::Quad, -1, 0, 1, 1});
+  if (cam.clear == CameraClear::Sky) {
+    out.items.push_back(DrawItem{DrawKind::Sky, BlendMode::Opaque, MeshKind::Quad, -1, 0, 1, 2 * kSkyGridColumns * kSkyGridRows});
+  }
 
   planTransparent(cam, forward, out);
   planParticles(world, cam, forward, out);

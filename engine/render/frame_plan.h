@@ -31,6 +31,10 @@ class World;
 class MeshRenderer;
 class ParticleEmitter;
 
+// The sky is drawn as a grid of this many cells over the viewport.
+inline constexpr int kSkyGridColumns = 8;
+inline constexpr int kSkyGridRows = 16;
+
 enum class DrawKind : uint8_t { StaticBatch, Instanced, Shadows, Sky, Transparent, Particles };
 
 struct DrawItem {

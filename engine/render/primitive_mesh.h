@@ -7,7 +7,7 @@
 //   cylinder  diameter 1, height 2 along Y, smooth side, flat caps
 //   capsule   diameter 1, height 2 along Y (a cylinder of height 1 with hemispherical ends)
 //   cone      base diameter 1 at y = -0.5, apex at y = +0.5, flat base
-//   plane     10 x 10 in XZ, facing +Y (a floor)
+//   plane     10 x 10 in XZ, facing +Y (a floor), in a grid of 10 x 10 quads
 //   quad      1 x 1 in XY, facing -Z (toward a camera that looks along +Z)
 // Vertex colours are white: a renderer's colour tints them.
 #include <optional>

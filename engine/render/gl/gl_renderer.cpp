@@ -96,7 +96,8 @@ class GlRenderer final : public Renderer {
   std::vector<GpuBatch> batches_;
   StreamBuffer transientInstances_, shadowStream_, particleStream_, particleIndices_;
   size_t particleIndexQuads_ = 0;
-  GLuint shadowVao_ = 0, shadowCorners_ = 0, particleVao_ = 0, emptyVao_ = 0;
+  GLuint shadowVao_ = 0, shadowCorners_ = 0, particleVao_ = 0;
+  gl::GpuMesh skyGrid_;
   GLuint currentProgram_ = 0;
   std::vector<uint32_t> quadIndexScratch_;
 };
@@ -108,8 +109,9 @@ GlRenderer::~GlRenderer() {
   shadowStream_.release();
   particleStream_.release();
   particleIndices_.release();
-  GLuint arrays[] = {shadowVao_, particleVao_, emptyVao_};
-  glDeleteVertexArrays(3, arrays);
+  GLuint arrays[] = {shadowVao_, particleVao_};
+  glDeleteVertexArrays(2, arrays);
+  skyGrid_.release();
   glDeleteBuffers(1, &shadowCorners_);
 }
 
@@ -155,7 +157,21 @@ bool GlRenderer::init() {
   glBindVertexArray(particleVao_);
   for (GLuint a = 0; a < 3; ++a) glEnableVertexAttribArray(a);
 
-  glGenVertexArrays(1, &emptyVao_);
+  // The sky's grid over the viewport: positions are normalised device x, y (z unused).
+  MeshData grid;
+  for (int j = 0; j <= kSkyGridRows; ++j) {
+    for (int i = 0; i <= kSkyGridColumns; ++i) {
+      grid.vertices.push_back(MeshVertex{Vec3(2.0f * static_cast<float>(i) / kSkyGridColumns - 1.0f,
+                                              2.0f * static_cast<float>(j) / kSkyGridRows - 1.0f, 0.0f)});
+    }
+  }
+  for (uint32_t j = 0; j < kSkyGridRows; ++j) {
+    for (uint32_t i = 0; i < kSkyGridColumns; ++i) {
+      const uint32_t a = j * (kSkyGridColumns + 1) + i, b = a + kSkyGridColumns + 1;
+      for (uint32_t index : {a, a + 1, b + 1, a, b + 1, b}) grid.indices.push_back(index);
+    }
+  }
+  skyGrid_.upload(grid, false);
   glBindVertexArray(0);
   return true;
 }
@@ -404,9 +420,9 @@ void GlRenderer::draw(const DrawItem& d) {
       useProgram(skyProgram_);
       glDepthFunc(GL_LEQUAL);
       glDepthMask(GL_FALSE);
-      glDisable(GL_CULL_FACE);  // the screen triangle's winding is not a mesh's
-      glBindVertexArray(emptyVao_);
-      glDrawArrays(GL_TRIANGLES, 0, 3);
+      glDisable(GL_CULL_FACE);  // the screen grid's winding is not a mesh's
+      glBindVertexArray(skyGrid_.vao);
+      glDrawElements(GL_TRIANGLES, skyGrid_.indexCount, GL_UNSIGNED_INT, nullptr);
       glEnable(GL_CULL_FACE);
       glDepthFunc(GL_LESS);
       glDepthMask(GL_TRUE);
