@@ -61,11 +61,15 @@ void FramePlanner::plan(World& world, int screenWidth, int screenHeight, FramePl
     if (&c->world() == &world) cameras_.push_back(c);
   }
   // Texture cameras first, so the screen cameras' frame (and the UI over it) can show them.
-  std::stable_sort(cameras_.begin(), cameras_.end(), [](const Camera* a, const Camera* b) {
+  // An insertion sort: stable for equal depths, and unlike std::stable_sort it never allocates.
+  auto before = [](const Camera* a, const Camera* b) {
     const bool at = !a->targetTexture.empty(), bt = !b->targetTexture.empty();
     if (at != bt) return at;
     return a->depth < b->depth;
-  });
+  };
+  for (size_t i = 1; i < cameras_.size(); ++i) {
+    for (size_t j = i; j > 0 && before(cameras_[j], cameras_[j - 1]); --j) std::swap(cameras_[j], cameras_[j - 1]);
+  }
   for (Camera* c : cameras_) planCamera(world, *c, screenWidth, screenHeight, out);
   out.stats.cameras = static_cast<int>(out.cameras.size());
   out.stats.drawCalls = static_cast<int>(out.items.size());

@@ -5,6 +5,7 @@
 // camera. It cannot draw without a current context, share its buffers with another context,
 // or draw two worlds at once.
 #include <algorithm>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -100,6 +101,11 @@ class GlRenderer final : public Renderer {
   gl::GpuMesh skyGrid_;
   GLuint currentProgram_ = 0;
   std::vector<uint32_t> quadIndexScratch_;
+  // Mesa's llvmpipe processes vertices on the calling thread and rasterises on its own threads
+  // only once a batch of draws is flushed, so a frame sent as one batch runs the two in turn.
+  // A flush after the scenery lets them overlap (about 4 ms of 17 at 1280x720 on two cores).
+  // Tiled mobile GPUs would pay a render-pass split for it, so only software rasterisers do.
+  bool splitAfterScenery_ = false;
 };
 
 GlRenderer::~GlRenderer() {
@@ -117,6 +123,8 @@ GlRenderer::~GlRenderer() {
 
 bool GlRenderer::init() {
   namespace s = gl::shaders;
+  const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  splitAfterScenery_ = name && (std::strstr(name, "llvmpipe") || std::strstr(name, "softpipe"));
   if (!meshProgram_.build("mesh", s::kMeshVertex, s::kMeshFragment) ||
       !shadowProgram_.build("shadow", s::kShadowVertex, s::kShadowFragment) ||
       !skyProgram_.build("sky", s::kSkyVertex, s::kSkyFragment) ||
@@ -375,7 +383,16 @@ void GlRenderer::drawCamera(const CameraPlan& cam) {
   glDepthFunc(GL_LESS);
   glEnable(GL_CULL_FACE);
   setBlend(BlendMode::Opaque);
-  for (int i = 0; i < cam.itemCount; ++i) draw(plan_.items[static_cast<size_t>(cam.firstItem + i)]);
+  for (int i = 0; i < cam.itemCount; ++i) {
+    const DrawItem& d = plan_.items[static_cast<size_t>(cam.firstItem + i)];
+    // See splitAfterScenery_: the scenery (the floor, most of the pixels) starts rasterising
+    // while the instanced meshes' vertices are still being processed.
+    if (splitAfterScenery_ && i > 0 && d.kind != DrawKind::StaticBatch &&
+        plan_.items[static_cast<size_t>(cam.firstItem + i - 1)].kind == DrawKind::StaticBatch) {
+      glFlush();
+    }
+    draw(d);
+  }
   glDisable(GL_SCISSOR_TEST);
 }
 
