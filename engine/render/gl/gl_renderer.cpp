@@ -408,7 +408,7 @@ void GlRenderer::draw(const DrawItem& d) {
       break;
     }
     case DrawKind::Instanced: {
-      const gl::GpuMesh& m = meshes_.get(d.mesh);
+      const gl::GpuMesh& m = meshes_.get(d.mesh, d.detail);
       useProgram(meshProgram_);
       glBindVertexArray(m.vao);
       gl::pointInstances(groups_[static_cast<size_t>(d.source)].buffer, 0);
@@ -446,7 +446,7 @@ void GlRenderer::draw(const DrawItem& d) {
       break;
     }
     case DrawKind::Transparent: {
-      const gl::GpuMesh& m = meshes_.get(d.mesh);
+      const gl::GpuMesh& m = meshes_.get(d.mesh, d.detail);
       useProgram(meshProgram_);
       setBlend(d.blend);
       glUniform1f(meshCommon_.additive, d.blend == BlendMode::Additive ? 1.0f : 0.0f);
