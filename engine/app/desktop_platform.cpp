@@ -122,6 +122,7 @@ class DesktopPlatform final : public Platform {
     return gl::saveBackBufferPng(file, Screen::width(), Screen::height());
   }
 
+  RenderStats renderStats() const override { return renderer_->stats(); }
   bool isHeadless() const override { return false; }
 
  private:
