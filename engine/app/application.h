@@ -11,6 +11,7 @@
 #include "engine/app/app_options.h"
 #include "engine/app/scenario.h"
 #include "engine/app/services.h"
+#include "engine/render/render_stats.h"
 
 namespace engine {
 
@@ -47,6 +48,8 @@ class Platform {
   virtual void present(World& world) = 0;
   // Saves the last presented frame as a PNG; false where nothing is drawn.
   virtual bool saveScreenshot(const std::string& file) { return false; }
+  // What the last present drew (all zero where nothing is drawn).
+  virtual RenderStats renderStats() const { return {}; }
   virtual bool isHeadless() const = 0;
 };
 

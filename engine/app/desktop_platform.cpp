@@ -66,8 +66,13 @@ class DesktopPlatform final : public Platform {
     }
     SDL_GL_SetSwapInterval(1);
     renderer_ = makeGlRenderer();
-    // The UI draws over the 3D frame and shows what cameras drew into render textures.
-    overlayDrawers().push_back([](World& world, int width, int height) { drawUi(world, width, height); });
+    // The UI draws over the 3D frame and shows what cameras drew into render textures. Added
+    // once per process: a platform opened again (tests, a restarted window) reuses it.
+    static const bool uiAdded = [] {
+      overlayDrawers().push_back([](World& world, int width, int height) { drawUi(world, width, height); });
+      return true;
+    }();
+    (void)uiAdded;
     setTextureLookup([](std::string_view name) -> unsigned {
       const RenderTexture* t = findRenderTexture(name);
       return t ? t->textureId : 0u;
@@ -122,6 +127,7 @@ class DesktopPlatform final : public Platform {
     return gl::saveBackBufferPng(file, Screen::width(), Screen::height());
   }
 
+  RenderStats renderStats() const override { return renderer_->stats(); }
   bool isHeadless() const override { return false; }
 
  private:

@@ -53,19 +53,27 @@ void FramePlan::clear() {
 
 void FramePlanner::plan(World& world, int screenWidth, int screenHeight, FramePlan& out) {
   out.clear();
-  RenderScene::instance().sync();
+  cameras_.clear();
+  views_.clear();
+  for (Camera* c : Camera::enabledCameras()) {
+    if (&c->world() != &world) continue;
+    cameras_.push_back(c);
+    const float height = c->pixelRect().height;
+    views_.push_back(DetailView{c->object().position(), height / glm::radians(std::max(c->fieldOfView, 1.0f)), c->cullingMask});
+  }
+  RenderScene::instance().sync(views_);
   out.lighting = gatherLighting(world);
 
-  cameras_.clear();
-  for (Camera* c : Camera::enabledCameras()) {
-    if (&c->world() == &world) cameras_.push_back(c);
-  }
   // Texture cameras first, so the screen cameras' frame (and the UI over it) can show them.
-  std::stable_sort(cameras_.begin(), cameras_.end(), [](const Camera* a, const Camera* b) {
+  // An insertion sort: stable for equal depths, and unlike std::stable_sort it never allocates.
+  auto before = [](const Camera* a, const Camera* b) {
     const bool at = !a->targetTexture.empty(), bt = !b->targetTexture.empty();
     if (at != bt) return at;
     return a->depth < b->depth;
-  });
+  };
+  for (size_t i = 1; i < cameras_.size(); ++i) {
+    for (size_t j = i; j > 0 && before(cameras_[j], cameras_[j - 1]); --j) std::swap(cameras_[j], cameras_[j - 1]);
+  }
   for (Camera* c : cameras_) planCamera(world, *c, screenWidth, screenHeight, out);
   out.stats.cameras = static_cast<int>(out.cameras.size());
   out.stats.drawCalls = static_cast<int>(out.items.size());
@@ -94,7 +102,8 @@ void FramePlanner::planCamera(World& world, Camera& camera, int screenWidth, int
   for (size_t i = 0; i < scene.staticBatches().size(); ++i) {
     const StaticBatch& b = scene.staticBatches()[i];
     if (b.members.empty() || !camera.drawsLayer(b.layer)) continue;
-    DrawItem d{DrawKind::StaticBatch, BlendMode::Opaque, MeshKind::Box, static_cast<int>(i), 0, 1, b.mesh.triangleCount()};
+    DrawItem d{DrawKind::StaticBatch, BlendMode::Opaque, MeshKind::Box, MeshDetail::Full, static_cast<int>(i), 0, 1,
+               b.mesh.triangleCount()};
     out.items.push_back(d);
     out.stats.meshInstances += static_cast<int>(b.members.size());
   }
@@ -102,8 +111,8 @@ void FramePlanner::planCamera(World& world, Camera& camera, int screenWidth, int
     const InstanceGroup& g = scene.groups()[i];
     if (g.members.empty() || !camera.drawsLayer(g.layer)) continue;
     const int n = static_cast<int>(g.members.size());
-    out.items.push_back(DrawItem{DrawKind::Instanced, BlendMode::Opaque, g.mesh, static_cast<int>(i), 0, n,
-                                 n * primitiveMesh(g.mesh).triangleCount()});
+    out.items.push_back(DrawItem{DrawKind::Instanced, BlendMode::Opaque, g.mesh, g.detail, static_cast<int>(i), 0, n,
+                                 n * primitiveMesh(g.mesh, g.detail).triangleCount()});
     out.stats.meshInstances += n;
   }
 
@@ -113,11 +122,14 @@ void FramePlanner::planCamera(World& world, Camera& camera, int screenWidth, int
     out.shadows.push_back(c.shadow);
   }
   if (const int n = static_cast<int>(out.shadows.size()) - firstShadow; n > 0) {
-    out.items.push_back(DrawItem{DrawKind::Shadows, BlendMode::Alpha, MeshKind::Quad, -1, firstShadow, n, 2 * n});
+    out.items.push_back(DrawItem{DrawKind::Shadows, BlendMode::Alpha, MeshKind::Quad, MeshDetail::Full, -1, firstShadow, n, 2 * n});
     out.stats.shadows += n;
   }
 
-  if (cam.clear == CameraClear::Sky) out.items.push_back(DrawItem{DrawKind::Sky, BlendMode::Opaque, MeshKind::Quad, -1, 0, 1, 1});
+  if (cam.clear == CameraClear::Sky) {
+    out.items.push_back(DrawItem{DrawKind::Sky, BlendMode::Opaque, MeshKind::Quad, MeshDetail::Full, -1, 0, 1,
+                                 2 * kSkyGridColumns * kSkyGridRows});
+  }
 
   planTransparent(cam, forward, out);
   planParticles(world, cam, forward, out);
@@ -165,7 +177,7 @@ void FramePlanner::planTransparent(const CameraPlan& cam, const Vec3& forward, F
       ++last->count;
       last->triangles += tris;
     } else {
-      out.items.push_back(DrawItem{DrawKind::Transparent, r.blend, kind, -1,
+      out.items.push_back(DrawItem{DrawKind::Transparent, r.blend, kind, MeshDetail::Full, -1,
                                    static_cast<int>(out.instances.size()) - 1, 1, tris});
     }
     ++out.stats.meshInstances;
@@ -189,7 +201,8 @@ void FramePlanner::planParticles(World& world, const CameraPlan& cam, const Vec3
     const int firstVertex = static_cast<int>(out.particleVertices.size());
     for (const Sorted& s : sorted_) expandParticles(*emitters[static_cast<size_t>(s.index)], cam, out);
     const int particles = (static_cast<int>(out.particleVertices.size()) - firstVertex) / 4;
-    out.items.push_back(DrawItem{DrawKind::Particles, blend, MeshKind::Quad, -1, firstVertex / 4, particles, 2 * particles});
+    out.items.push_back(
+        DrawItem{DrawKind::Particles, blend, MeshKind::Quad, MeshDetail::Full, -1, firstVertex / 4, particles, 2 * particles});
     out.stats.particles += particles;
   }
 }

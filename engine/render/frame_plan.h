@@ -31,12 +31,17 @@ class World;
 class MeshRenderer;
 class ParticleEmitter;
 
+// The sky is drawn as a grid of this many cells over the viewport.
+inline constexpr int kSkyGridColumns = 8;
+inline constexpr int kSkyGridRows = 16;
+
 enum class DrawKind : uint8_t { StaticBatch, Instanced, Shadows, Sky, Transparent, Particles };
 
 struct DrawItem {
   DrawKind kind = DrawKind::Instanced;
   BlendMode blend = BlendMode::Opaque;
   MeshKind mesh = MeshKind::Box;
+  MeshDetail detail = MeshDetail::Full;
   int source = -1;  // static batch or instance group index in the render scene
   int first = 0;    // first element in the plan's stream for this kind
   int count = 0;    // instances, shadows or particles
@@ -113,6 +118,7 @@ class FramePlanner {
   void pickPointLights(World& world, CameraPlan& cam);
 
   std::vector<Camera*> cameras_;
+  std::vector<DetailView> views_;
   std::vector<Sorted> sorted_;
   std::vector<Sorted> lights_;
 };

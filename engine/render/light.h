@@ -3,6 +3,8 @@
 // from their object's position to `range` metres, fading to nothing there. Every frame draws
 // with the first enabled directional light and up to kMaxPointLights point lights, the
 // nearest to the camera first. Switching a light is enabling or disabling the component.
+// Light is computed at mesh vertices: a point light brightens the models near it (the gun and
+// whoever stands by a muzzle flash) but hardly a floor whose vertices lie 20 m apart.
 #include <vector>
 
 #include "engine/core/component.h"

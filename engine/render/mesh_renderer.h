@@ -66,6 +66,9 @@ class MeshRenderer : public Component {
     int layer = 0;
     bool unlit = false;
     MeshKind meshKind = MeshKind::Box;
+    MeshDetail detail = MeshDetail::Full;
+    Vec3 center{0.0f};     // world centre of the mesh's bounds, metres
+    float radius = 0.0f;   // world radius of the bounds
     uint32_t poseVersion = 0;
     Color color, emission;
     std::string meshName;       // `mesh` as last resolved

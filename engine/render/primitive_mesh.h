@@ -7,9 +7,11 @@
 //   cylinder  diameter 1, height 2 along Y, smooth side, flat caps
 //   capsule   diameter 1, height 2 along Y (a cylinder of height 1 with hemispherical ends)
 //   cone      base diameter 1 at y = -0.5, apex at y = +0.5, flat base
-//   plane     10 x 10 in XZ, facing +Y (a floor)
+//   plane     10 x 10 in XZ, facing +Y (a floor), in a grid of 10 x 10 quads
 //   quad      1 x 1 in XY, facing -Z (toward a camera that looks along +Z)
-// Vertex colours are white: a renderer's colour tints them.
+// Vertex colours are white: a renderer's colour tints them. Round shapes also come in a coarse
+// detail (8 segments, 2 rings per hemisphere) for parts that are small on screen; the others
+// have one detail.
 #include <optional>
 #include <string_view>
 
@@ -20,13 +22,18 @@ namespace engine {
 enum class MeshKind : uint8_t { Box, Sphere, Cylinder, Capsule, Cone, Plane, Quad };
 inline constexpr int kMeshKindCount = 7;
 
+enum class MeshDetail : uint8_t { Full, Coarse };
+
+// Whether the coarse detail differs from the full one.
+bool hasCoarseDetail(MeshKind kind);
+
 // "box", "sphere", "cylinder", "capsule", "cone", "plane", "quad"; nullopt for anything else.
 std::optional<MeshKind> meshKindFromName(std::string_view name);
 const char* meshKindName(MeshKind kind);
 
 // A new copy of the primitive.
-MeshData buildPrimitive(MeshKind kind);
+MeshData buildPrimitive(MeshKind kind, MeshDetail detail = MeshDetail::Full);
 // The shared primitive, built on first use; it lives for the whole program.
-const MeshData& primitiveMesh(MeshKind kind);
+const MeshData& primitiveMesh(MeshKind kind, MeshDetail detail = MeshDetail::Full);
 
 }  // namespace engine

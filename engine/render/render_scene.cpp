@@ -65,13 +65,16 @@ void RenderScene::place(MeshRenderer& r) {
   p.color = r.drawnColor();
   p.emission = r.emission;
   p.root = nullptr;
+  updateBounds(r);
+  p.detail = pass == Instanced ? detailFor(r) : MeshDetail::Full;
   switch (pass) {
     case None: break;
     case Instanced: {
-      auto it = std::find_if(groups_.begin(), groups_.end(),
-                             [&](const InstanceGroup& g) { return g.mesh == p.meshKind && g.layer == p.layer; });
+      auto it = std::find_if(groups_.begin(), groups_.end(), [&](const InstanceGroup& g) {
+        return g.mesh == p.meshKind && g.detail == p.detail && g.layer == p.layer;
+      });
       if (it == groups_.end()) {
-        groups_.push_back(InstanceGroup{p.meshKind, p.layer, {}, {}, {}, 0});
+        groups_.push_back(InstanceGroup{p.meshKind, p.detail, p.layer, {}, {}, {}, 0});
         it = groups_.end() - 1;
       }
       p.bucket = static_cast<int>(it - groups_.begin());
@@ -161,6 +164,34 @@ void RenderScene::unplace(MeshRenderer& r) {
   p.bucket = p.slot = p.caster = -1;
 }
 
+void RenderScene::updateBounds(MeshRenderer& r) {
+  auto& p = r.placed_;
+  const MeshData& m = primitiveMesh(p.meshKind);
+  const Mat4& model = r.object().localToWorld();
+  const glm::mat3 rs(model);
+  const glm::mat3 absM(glm::abs(rs[0]), glm::abs(rs[1]), glm::abs(rs[2]));
+  p.center = Vec3(model * Vec4((m.boundsMin + m.boundsMax) * 0.5f, 1.0f));
+  p.radius = glm::length(absM * ((m.boundsMax - m.boundsMin) * 0.5f));
+}
+
+MeshDetail RenderScene::detailFor(const MeshRenderer& r) const {
+  const auto& p = r.placed_;
+  if (!hasCoarseDetail(p.meshKind) || views_.empty()) return MeshDetail::Full;
+  // The largest the part appears in any view that shows its layer, in pixels of radius.
+  float pixels = 0.0f;
+  bool seen = false;
+  for (const DetailView& v : views_) {
+    if (p.layer < 0 || p.layer > 31 || !((static_cast<unsigned>(v.cullingMask) >> p.layer) & 1u)) continue;
+    const float distance = std::max(glm::length(p.center - v.position), 1e-3f);
+    pixels = std::max(pixels, p.radius / distance * v.pixelsPerRadian);
+    seen = true;
+  }
+  if (!seen) return p.detail;
+  const float limit = p.detail == MeshDetail::Coarse ? kFullAbovePixels : kCoarseBelowPixels;
+  if (p.detail == MeshDetail::Coarse) return pixels > limit ? MeshDetail::Full : MeshDetail::Coarse;
+  return pixels < limit ? MeshDetail::Coarse : MeshDetail::Full;
+}
+
 void RenderScene::writeInstance(MeshRenderer& r) {
   const auto& p = r.placed_;
   InstanceGroup& g = groups_[static_cast<size_t>(p.bucket)];
@@ -190,7 +221,8 @@ bool RenderScene::needsReplace(MeshRenderer& r) const {
   return false;
 }
 
-void RenderScene::sync() {
+void RenderScene::sync(std::span<const DetailView> views) {
+  views_.assign(views.begin(), views.end());
   for (MeshRenderer* r : all_) {
     auto& p = r->placed_;
     if (r->mesh != p.meshName) {
@@ -214,6 +246,7 @@ void RenderScene::sync() {
       p.emission = r->emission;
       p.unlit = r->unlit;
       if (p.pass == Instanced) {
+        updateBounds(*r);
         writeInstance(*r);
       } else if (p.pass == Static) {
         batches_[static_cast<size_t>(p.bucket)].dirty = true;
@@ -223,6 +256,11 @@ void RenderScene::sync() {
     if (p.caster >= 0) {
       ShadowCaster& c = casters_[static_cast<size_t>(p.caster)];
       if (c.poseVersion != o.poseVersion()) updateCaster(c);
+    }
+    // The camera moves too, so the detail is checked every frame; a change moves groups.
+    if (p.pass == Instanced && detailFor(*r) != p.detail) {
+      unplace(*r);
+      place(*r);
     }
   }
   if (batchesDirty_) {

@@ -1,9 +1,10 @@
 #pragma once
 // The renderer's mirror of the enabled MeshRenderers, kept between frames so that a frame only
 // touches what changed:
-//   - instance groups: opaque dynamic renderers by (mesh, layer), one slot each holding its
-//     model matrix and colours; a slot is rewritten only when its object's poseVersion or its
-//     colours changed, and stamped with a change number so backends upload only newer slots;
+//   - instance groups: opaque dynamic renderers by (mesh, detail, layer), one slot each holding
+//     its model matrix and colours; a slot is rewritten only when its object's poseVersion or
+//     its colours changed, and stamped with a change number so backends upload only newer
+//     slots. A round part draws coarse while it is small in every camera that shows it;
 //   - static batches: opaque static renderers merged per (root, layer, lit/unlit) into one mesh
 //     in world space with their colours baked into the vertices;
 //   - the transparent renderers (sorted per camera at planning time);
@@ -11,6 +12,7 @@
 // MeshRenderer adds itself on enable and leaves on disable; sync() runs once per frame before
 // planning. There is one render scene per process, serving the running world. No GL here.
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "engine/math/types.h"
@@ -32,6 +34,7 @@ struct InstanceData {
 
 struct InstanceGroup {
   MeshKind mesh = MeshKind::Box;
+  MeshDetail detail = MeshDetail::Full;
   int layer = 0;
   std::vector<InstanceData> data;
   std::vector<MeshRenderer*> members;
@@ -55,6 +58,19 @@ struct ShadowCaster {
   ShadowInstance shadow;
 };
 
+// Where a camera looks from, for choosing details: its position, the pixels one radian spans
+// in its picture (height over vertical field of view) and the layers it draws.
+struct DetailView {
+  Vec3 position{0.0f};
+  float pixelsPerRadian = 600.0f;
+  int cullingMask = -1;
+};
+
+// A round part draws coarse once its bounding radius is below this many pixels in every view,
+// and full again above the second figure (the gap keeps a part at the edge from flickering).
+inline constexpr float kCoarseBelowPixels = 12.0f;
+inline constexpr float kFullAbovePixels = 15.0f;
+
 class RenderScene {
  public:
   enum Pass { None = 0, Instanced, Static, Transparent };
@@ -63,9 +79,10 @@ class RenderScene {
 
   void add(MeshRenderer& r);
   void remove(MeshRenderer& r);
-  // Re-reads every renderer: moves the ones whose mesh, blend, layer or static flag changed,
-  // rewrites moved or recoloured instances, rebuilds touched static batches and blobs.
-  void sync();
+  // Re-reads every renderer: moves the ones whose mesh, blend, layer, static flag or detail
+  // (seen from `views`) changed, rewrites moved or recoloured instances, rebuilds touched
+  // static batches and blobs. Without views every part draws in full detail.
+  void sync(std::span<const DetailView> views = {});
 
   const std::vector<InstanceGroup>& groups() const { return groups_; }
   const std::vector<StaticBatch>& staticBatches() const { return batches_; }
@@ -80,6 +97,8 @@ class RenderScene {
 
  private:
   void place(MeshRenderer& r);
+  void updateBounds(MeshRenderer& r);
+  MeshDetail detailFor(const MeshRenderer& r) const;
   void unplace(MeshRenderer& r);
   void writeInstance(MeshRenderer& r);
   void updateCaster(ShadowCaster& c);
@@ -92,6 +111,7 @@ class RenderScene {
   std::vector<StaticBatch> batches_;
   std::vector<MeshRenderer*> transparent_;
   std::vector<ShadowCaster> casters_;
+  std::vector<DetailView> views_;
   uint64_t changeCounter_ = 0;
   bool batchesDirty_ = false;
 };

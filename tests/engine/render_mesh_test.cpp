@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <map>
+#include <string>
 #include <tuple>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -57,30 +58,35 @@ std::string openOrFlippedEdge(const MeshData& m) {
 
 TEST(PrimitiveMesh, ShapesHaveTheirDocumentedSizeUnitNormalsAndOutwardFaces) {
   for (const Shape& s : kShapes) {
-    const MeshData& m = primitiveMesh(s.kind);
-    SCOPED_TRACE(meshKindName(s.kind));
-    ASSERT_FALSE(m.indices.empty());
-    ASSERT_EQ(m.indices.size() % 3, 0u);
-    for (uint32_t i : m.indices) ASSERT_LT(i, m.vertices.size());
-    EXPECT_NEAR(glm::length(m.boundsMin - s.boundsMin), 0.0f, 1e-5f);
-    EXPECT_NEAR(glm::length(m.boundsMax - s.boundsMax), 0.0f, 1e-5f);
-    const Vec3 center = (m.boundsMin + m.boundsMax) * 0.5f;
-    for (const MeshVertex& v : m.vertices) ASSERT_NEAR(glm::length(v.normal), 1.0f, 1e-4f);
-    for (size_t t = 0; t < m.indices.size() / 3; ++t) {
-      const Vec3 a = corner(m, t, 0), b = corner(m, t, 1), c = corner(m, t, 2);
-      const Vec3 face = glm::cross(b - a, c - a);
-      ASSERT_GT(glm::length(face), 1e-7f) << "degenerate triangle " << t;
-      // Every shape is convex, so an outward face points away from the middle.
-      if (s.closed) {
-        ASSERT_GT(glm::dot(face, (a + b + c) / 3.0f - center), 0.0f) << "triangle " << t;
-      } else {
-        ASSERT_GT(glm::dot(glm::normalize(face), s.flatNormal), 0.999f) << "triangle " << t;
+    for (const MeshDetail detail : {MeshDetail::Full, MeshDetail::Coarse}) {
+      const MeshData& m = primitiveMesh(s.kind, detail);
+      SCOPED_TRACE(std::string(meshKindName(s.kind)) + (detail == MeshDetail::Coarse ? " coarse" : ""));
+      ASSERT_FALSE(m.indices.empty());
+      ASSERT_EQ(m.indices.size() % 3, 0u);
+      for (uint32_t i : m.indices) ASSERT_LT(i, m.vertices.size());
+      EXPECT_NEAR(glm::length(m.boundsMin - s.boundsMin), 0.0f, 1e-5f);
+      EXPECT_NEAR(glm::length(m.boundsMax - s.boundsMax), 0.0f, 1e-5f);
+      const Vec3 center = (m.boundsMin + m.boundsMax) * 0.5f;
+      for (const MeshVertex& v : m.vertices) ASSERT_NEAR(glm::length(v.normal), 1.0f, 1e-4f);
+      for (size_t t = 0; t < m.indices.size() / 3; ++t) {
+        const Vec3 a = corner(m, t, 0), b = corner(m, t, 1), c = corner(m, t, 2);
+        const Vec3 face = glm::cross(b - a, c - a);
+        ASSERT_GT(glm::length(face), 1e-7f) << "degenerate triangle " << t;
+        // Every shape is convex, so an outward face points away from the middle.
+        if (s.closed) {
+          ASSERT_GT(glm::dot(face, (a + b + c) / 3.0f - center), 0.0f) << "triangle " << t;
+        } else {
+          ASSERT_GT(glm::dot(glm::normalize(face), s.flatNormal), 0.999f) << "triangle " << t;
+        }
+        const Vec3 n = m.vertices[m.indices[t * 3]].normal;
+        ASSERT_GT(glm::dot(face, n), 0.0f) << "normal and winding disagree, triangle " << t;
       }
-      const Vec3 n = m.vertices[m.indices[t * 3]].normal;
-      ASSERT_GT(glm::dot(face, n), 0.0f) << "normal and winding disagree, triangle " << t;
-    }
-    if (s.closed) {
-      EXPECT_EQ(openOrFlippedEdge(m), "");
+      if (s.closed) {
+        EXPECT_EQ(openOrFlippedEdge(m), "");
+      }
+      if (detail == MeshDetail::Coarse && hasCoarseDetail(s.kind)) {
+        EXPECT_LT(m.triangleCount(), primitiveMesh(s.kind).triangleCount());
+      }
     }
   }
 }

@@ -310,21 +310,64 @@ TEST_F(RenderPlanTest, CamerasDrawTexturesFirstThenByDepthWithTheNearestPointLig
   for (int i = 0; i < kMaxPointLights; ++i) EXPECT_LE(main.pointLights[static_cast<size_t>(i)].position.z, 8.0f);
 }
 
-// 100 units of 8 parts, 50 pieces of scenery, 20 effects and a weapon camera: the batching keeps
-// the frame far below the 300-draw budget whatever the unit count.
+TEST_F(RenderPlanTest, SmallDistantRoundPartsDrawCoarse) {
+  // A unit sphere (bounding radius 0.87 m) seen by a 720-pixel, 60-degree camera: coarse beyond
+  // about 50 m, full again within about 40 m; in between it keeps the detail it had.
+  auto detailOf = [](const MeshRenderer* r) {
+    for (const InstanceGroup& g : RenderScene::instance().groups()) {
+      if (std::find(g.members.begin(), g.members.end(), r) != g.members.end()) return g.detail;
+    }
+    ADD_FAILURE() << "not in any instance group";
+    return MeshDetail::Full;
+  };
+  MeshRenderer* nearBall = part("sphere", Vec3(0, 0, 3));
+  MeshRenderer* farBall = part("sphere", Vec3(0, 0, 150));
+  MeshRenderer* farBox = part("box", Vec3(0, 0, 150));
+  plan();
+  EXPECT_EQ(detailOf(nearBall), MeshDetail::Full);
+  EXPECT_EQ(detailOf(farBall), MeshDetail::Coarse);
+  EXPECT_EQ(detailOf(farBox), MeshDetail::Full) << "a box has one detail";
+
+  nearBall->object().setLocalPosition(Vec3(0, 0, 45));
+  farBall->object().setLocalPosition(Vec3(0, 0, 45));
+  plan();
+  EXPECT_EQ(detailOf(nearBall), MeshDetail::Full) << "between the limits nothing changes";
+  EXPECT_EQ(detailOf(farBall), MeshDetail::Coarse);
+  farBall->object().setLocalPosition(Vec3(0, 0, 30));
+  plan();
+  EXPECT_EQ(detailOf(farBall), MeshDetail::Full);
+
+  // Only cameras that draw a part's layer count: the weapon camera is close but draws layer 8.
+  farBall->object().setLocalPosition(Vec3(0, 0, 150));
+  auto* weapon = world_.createObject("weapon camera")->addComponent<Camera>();
+  weapon->object().setLocalPosition(Vec3(0, 0, 148));
+  weapon->cullingMask = 1 << 8;
+  plan();
+  EXPECT_EQ(detailOf(farBall), MeshDetail::Coarse);
+  farBall->object().setLayer(8);
+  plan();
+  EXPECT_EQ(detailOf(farBall), MeshDetail::Full);
+  const auto draws = items(DrawKind::Instanced);
+  EXPECT_TRUE(std::all_of(draws.begin(), draws.end(), [](const DrawItem& d) {
+    return d.triangles == d.count * primitiveMesh(d.mesh, d.detail).triangleCount();
+  }));
+}
+
+// 100 units of 8 parts, 50 pieces of scenery, 20 effects and a weapon camera: batching keeps the
+// frame far below the 300-draw budget, and more units add no draws.
 TEST_F(RenderPlanTest, ABattleStaysWithinTheDrawBudget) {
   SceneObject* scenery = world_.createObject("Scenery");
   staticPart("plane", Vec3(0), scenery);
   for (int i = 0; i < 50; ++i) staticPart(i % 3 ? "box" : "cylinder", Vec3(i * 2 - 50, 1, 40 + i % 7), scenery);
   const char* parts[] = {"capsule", "sphere", "box", "box", "cylinder", "cylinder", "box", "box"};
-  for (int u = 0; u < 100; ++u) {
-    SceneObject* unit = world_.createObject("unit");
-    unit->setLocalPosition(Vec3(u % 10 * 3, 0, 20 + u / 10 * 3));
-    for (int k = 0; k < 8; ++k) {
-      MeshRenderer* r = part(parts[k], Vec3(0, 0.3f * k, 0), unit);
-      r->castShadow = k == 0;
+  auto addUnits = [&](int count, float z) {
+    for (int u = 0; u < count; ++u) {
+      SceneObject* unit = world_.createObject("unit");
+      unit->setLocalPosition(Vec3(u % 10 * 3, 0, z + u / 10 * 3));
+      for (int k = 0; k < 8; ++k) part(parts[k], Vec3(0, 0.3f * k, 0), unit)->castShadow = k == 0;
     }
-  }
+  };
+  addUnits(100, 20);
   for (int e = 0; e < 20; ++e) {
     auto* fx = world_.createObject("fx")->addComponent<ParticleEmitter>();
     fx->blend = e % 2 ? BlendMode::Additive : BlendMode::Alpha;
@@ -342,8 +385,13 @@ TEST_F(RenderPlanTest, ABattleStaysWithinTheDrawBudget) {
   EXPECT_EQ(s.meshInstances, 51 + 800 + 1);
   EXPECT_EQ(s.particles, 200);
   EXPECT_EQ(s.shadows, 100);
-  EXPECT_LE(s.drawCalls, 300);
-  EXPECT_LE(s.drawCalls, 12) << "one static batch, five instanced meshes, shadows, sky, two particle draws, the gun";
+  // One static batch, four meshes in up to two details, the gun, shadows, sky, two particle draws.
+  EXPECT_LE(s.drawCalls, 14);
+
+  addUnits(100, 20);
+  const RenderStats doubled = plan().stats;
+  EXPECT_EQ(doubled.meshInstances, s.meshInstances + 800);
+  EXPECT_EQ(doubled.drawCalls, s.drawCalls);
 }
 
 }  // namespace

@@ -72,12 +72,15 @@ void setStaticInstance(bool unlit) {
 }
 
 MeshLibrary::~MeshLibrary() {
-  for (GpuMesh& m : meshes_) m.release();
+  for (auto& details : meshes_) {
+    for (GpuMesh& m : details) m.release();
+  }
 }
 
-const GpuMesh& MeshLibrary::get(MeshKind kind) {
-  GpuMesh& m = meshes_[static_cast<size_t>(kind)];
-  if (!m.vao) m.upload(primitiveMesh(kind), true);
+const GpuMesh& MeshLibrary::get(MeshKind kind, MeshDetail detail) {
+  if (!hasCoarseDetail(kind)) detail = MeshDetail::Full;
+  GpuMesh& m = meshes_[static_cast<size_t>(kind)][static_cast<size_t>(detail)];
+  if (!m.vao) m.upload(primitiveMesh(kind, detail), true);
   return m;
 }
 

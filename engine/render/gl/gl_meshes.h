@@ -33,10 +33,10 @@ class MeshLibrary {
   MeshLibrary(const MeshLibrary&) = delete;
   MeshLibrary& operator=(const MeshLibrary&) = delete;
   ~MeshLibrary();
-  const GpuMesh& get(MeshKind kind);
+  const GpuMesh& get(MeshKind kind, MeshDetail detail);
 
  private:
-  std::array<GpuMesh, kMeshKindCount> meshes_{};
+  std::array<std::array<GpuMesh, 2>, kMeshKindCount> meshes_{};
 };
 
 }  // namespace engine::gl

@@ -5,6 +5,7 @@
 // camera. It cannot draw without a current context, share its buffers with another context,
 // or draw two worlds at once.
 #include <algorithm>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -96,9 +97,15 @@ class GlRenderer final : public Renderer {
   std::vector<GpuBatch> batches_;
   StreamBuffer transientInstances_, shadowStream_, particleStream_, particleIndices_;
   size_t particleIndexQuads_ = 0;
-  GLuint shadowVao_ = 0, shadowCorners_ = 0, particleVao_ = 0, emptyVao_ = 0;
+  GLuint shadowVao_ = 0, shadowCorners_ = 0, particleVao_ = 0;
+  gl::GpuMesh skyGrid_;
   GLuint currentProgram_ = 0;
   std::vector<uint32_t> quadIndexScratch_;
+  // Mesa's llvmpipe processes vertices on the calling thread and rasterises on its own threads
+  // only once a batch of draws is flushed, so a frame sent as one batch runs the two in turn.
+  // A flush after the scenery lets them overlap (about 4 ms of 17 at 1280x720 on two cores).
+  // Tiled mobile GPUs would pay a render-pass split for it, so only software rasterisers do.
+  bool splitAfterScenery_ = false;
 };
 
 GlRenderer::~GlRenderer() {
@@ -108,13 +115,16 @@ GlRenderer::~GlRenderer() {
   shadowStream_.release();
   particleStream_.release();
   particleIndices_.release();
-  GLuint arrays[] = {shadowVao_, particleVao_, emptyVao_};
-  glDeleteVertexArrays(3, arrays);
+  GLuint arrays[] = {shadowVao_, particleVao_};
+  glDeleteVertexArrays(2, arrays);
+  skyGrid_.release();
   glDeleteBuffers(1, &shadowCorners_);
 }
 
 bool GlRenderer::init() {
   namespace s = gl::shaders;
+  const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  splitAfterScenery_ = name && (std::strstr(name, "llvmpipe") || std::strstr(name, "softpipe"));
   if (!meshProgram_.build("mesh", s::kMeshVertex, s::kMeshFragment) ||
       !shadowProgram_.build("shadow", s::kShadowVertex, s::kShadowFragment) ||
       !skyProgram_.build("sky", s::kSkyVertex, s::kSkyFragment) ||
@@ -155,7 +165,21 @@ bool GlRenderer::init() {
   glBindVertexArray(particleVao_);
   for (GLuint a = 0; a < 3; ++a) glEnableVertexAttribArray(a);
 
-  glGenVertexArrays(1, &emptyVao_);
+  // The sky's grid over the viewport: positions are normalised device x, y (z unused).
+  MeshData grid;
+  for (int j = 0; j <= kSkyGridRows; ++j) {
+    for (int i = 0; i <= kSkyGridColumns; ++i) {
+      grid.vertices.push_back(MeshVertex{Vec3(2.0f * static_cast<float>(i) / kSkyGridColumns - 1.0f,
+                                              2.0f * static_cast<float>(j) / kSkyGridRows - 1.0f, 0.0f)});
+    }
+  }
+  for (uint32_t j = 0; j < kSkyGridRows; ++j) {
+    for (uint32_t i = 0; i < kSkyGridColumns; ++i) {
+      const uint32_t a = j * (kSkyGridColumns + 1) + i, b = a + kSkyGridColumns + 1;
+      for (uint32_t index : {a, a + 1, b + 1, a, b + 1, b}) grid.indices.push_back(index);
+    }
+  }
+  skyGrid_.upload(grid, false);
   glBindVertexArray(0);
   return true;
 }
@@ -359,7 +383,16 @@ void GlRenderer::drawCamera(const CameraPlan& cam) {
   glDepthFunc(GL_LESS);
   glEnable(GL_CULL_FACE);
   setBlend(BlendMode::Opaque);
-  for (int i = 0; i < cam.itemCount; ++i) draw(plan_.items[static_cast<size_t>(cam.firstItem + i)]);
+  for (int i = 0; i < cam.itemCount; ++i) {
+    const DrawItem& d = plan_.items[static_cast<size_t>(cam.firstItem + i)];
+    // See splitAfterScenery_: the scenery (the floor, most of the pixels) starts rasterising
+    // while the instanced meshes' vertices are still being processed.
+    if (splitAfterScenery_ && i > 0 && d.kind != DrawKind::StaticBatch &&
+        plan_.items[static_cast<size_t>(cam.firstItem + i - 1)].kind == DrawKind::StaticBatch) {
+      glFlush();
+    }
+    draw(d);
+  }
   glDisable(GL_SCISSOR_TEST);
 }
 
@@ -375,7 +408,7 @@ void GlRenderer::draw(const DrawItem& d) {
       break;
     }
     case DrawKind::Instanced: {
-      const gl::GpuMesh& m = meshes_.get(d.mesh);
+      const gl::GpuMesh& m = meshes_.get(d.mesh, d.detail);
       useProgram(meshProgram_);
       glBindVertexArray(m.vao);
       gl::pointInstances(groups_[static_cast<size_t>(d.source)].buffer, 0);
@@ -404,16 +437,16 @@ void GlRenderer::draw(const DrawItem& d) {
       useProgram(skyProgram_);
       glDepthFunc(GL_LEQUAL);
       glDepthMask(GL_FALSE);
-      glDisable(GL_CULL_FACE);  // the screen triangle's winding is not a mesh's
-      glBindVertexArray(emptyVao_);
-      glDrawArrays(GL_TRIANGLES, 0, 3);
+      glDisable(GL_CULL_FACE);  // the screen grid's winding is not a mesh's
+      glBindVertexArray(skyGrid_.vao);
+      glDrawElements(GL_TRIANGLES, skyGrid_.indexCount, GL_UNSIGNED_INT, nullptr);
       glEnable(GL_CULL_FACE);
       glDepthFunc(GL_LESS);
       glDepthMask(GL_TRUE);
       break;
     }
     case DrawKind::Transparent: {
-      const gl::GpuMesh& m = meshes_.get(d.mesh);
+      const gl::GpuMesh& m = meshes_.get(d.mesh, d.detail);
       useProgram(meshProgram_);
       setBlend(d.blend);
       glUniform1f(meshCommon_.additive, d.blend == BlendMode::Additive ? 1.0f : 0.0f);

@@ -2,23 +2,31 @@
 
 namespace engine::gl::shaders {
 
+// On a software rasteriser the cost of a frame is its pixels, and every input a fragment
+// shader reads is interpolated per pixel. So lighting (sun, hemispheric ambient, point lights)
+// and the fog factor are computed per vertex, and fragments read one colour and one fog value
+// (about 10 ms less per frame at 1280x720 on llvmpipe with two threads than per-pixel
+// lighting and fog). Large flat primitives (the plane) are tessellated so this stays smooth.
+
 // Fog is linear in the distance to the camera; uFog = (start, 1 / (end - start), amount 0/1).
+#define REDOUBT_FOG_VERTEX                                         \
+  "uniform vec3 uCameraPosition;\n"                                \
+  "uniform vec3 uFog;\n"                                           \
+  "float fogFactor(vec3 worldPos) {\n"                             \
+  "  float d = length(worldPos - uCameraPosition);\n"              \
+  "  return clamp((d - uFog.x) * uFog.y, 0.0, 1.0) * uFog.z;\n"    \
+  "}\n"
+
 // Additive draws fade to nothing in fog instead of to the fog colour (uAdditive = 1).
-#define REDOUBT_FOG                                                              \
-  "uniform vec3 uCameraPosition;\n"                                              \
-  "uniform vec3 uFogColor;\n"                                                    \
-  "uniform vec3 uFog;\n"                                                         \
-  "uniform float uAdditive;\n"                                                   \
-  "float fogFactor(vec3 worldPos) {\n"                                           \
-  "  float d = length(worldPos - uCameraPosition);\n"                            \
-  "  return clamp((d - uFog.x) * uFog.y, 0.0, 1.0) * uFog.z;\n"                  \
-  "}\n"                                                                          \
-  "vec4 applyFog(vec3 c, float a, vec3 worldPos) {\n"                            \
-  "  float f = fogFactor(worldPos);\n"                                           \
+#define REDOUBT_FOG_FRAGMENT                                                              \
+  "precision highp float;\n"                                                              \
+  "uniform vec3 uFogColor;\n"                                                             \
+  "uniform float uAdditive;\n"                                                            \
+  "vec4 applyFog(vec3 c, float a, float f) {\n"                                           \
   "  return vec4(mix(c, uFogColor, f * (1.0 - uAdditive)), a * (1.0 - f * uAdditive));\n" \
   "}\n"
 
-const char* const kMeshVertex = R"(
+const char* const kMeshVertex = REDOUBT_FOG_VERTEX R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aColor;
@@ -27,28 +35,8 @@ layout(location = 4) in vec4 iModel1;
 layout(location = 5) in vec4 iModel2;
 layout(location = 6) in vec4 iModel3;
 layout(location = 7) in vec4 iColor;
-layout(location = 8) in vec4 iEmission;
+layout(location = 8) in vec4 iEmission;  // rgb added after lighting, a = 1 for unlit
 uniform mat4 uViewProjection;
-out vec3 vWorldPos;
-out vec3 vNormal;
-out vec4 vColor;
-out vec4 vEmission;
-void main() {
-  mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
-  vec4 world = model * vec4(aPosition, 1.0);
-  // Rotation times scale: the inverse transpose is the matrix with each column divided by its
-  // squared length, so normals stay right under non-uniform scale without an inverse.
-  mat3 m = mat3(model);
-  vec3 lengths2 = max(vec3(dot(m[0], m[0]), dot(m[1], m[1]), dot(m[2], m[2])), vec3(1e-12));
-  vNormal = m * (aNormal / lengths2);
-  vWorldPos = world.xyz;
-  vColor = aColor * iColor;
-  vEmission = iEmission;
-  gl_Position = uViewProjection * world;
-}
-)";
-
-const char* const kMeshFragment = "precision highp float;\n" REDOUBT_FOG R"(
 uniform vec3 uSunDirection;
 uniform vec3 uSunColor;
 uniform vec3 uAmbientSky;
@@ -56,112 +44,112 @@ uniform vec3 uAmbientGround;
 uniform int uPointCount;
 uniform vec4 uPointPosition[4];  // xyz, range in metres
 uniform vec3 uPointColor[4];
-in vec3 vWorldPos;
-in vec3 vNormal;
-in vec4 vColor;
-in vec4 vEmission;
-out vec4 fragColor;
+out vec4 vColor;
+out float vFog;
 void main() {
-  vec3 n = normalize(vNormal);
-  vec3 light = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
-  light += uSunColor * max(dot(n, -uSunDirection), 0.0);
+  mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
+  vec4 world = model * vec4(aPosition, 1.0);
+  // Rotation times scale: the inverse transpose is the matrix with each column divided by its
+  // squared length, so normals stay right under non-uniform scale without an inverse.
+  mat3 m = mat3(model);
+  vec3 lengths2 = max(vec3(dot(m[0], m[0]), dot(m[1], m[1]), dot(m[2], m[2])), vec3(1e-12));
+  vec3 n = normalize(m * (aNormal / lengths2));
+  vec3 light = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5) + uSunColor * max(dot(n, -uSunDirection), 0.0);
   for (int i = 0; i < 4; ++i) {
     if (i >= uPointCount) break;
-    vec3 d = uPointPosition[i].xyz - vWorldPos;
+    vec3 d = uPointPosition[i].xyz - world.xyz;
     float dist = length(d);
     float fade = clamp(1.0 - dist / uPointPosition[i].w, 0.0, 1.0);
     light += uPointColor[i] * (fade * fade) * max(dot(n, d / max(dist, 1e-4)), 0.0);
   }
-  vec3 c = vColor.rgb * mix(light, vec3(1.0), vEmission.a) + vEmission.rgb;
-  fragColor = applyFog(c, vColor.a, vWorldPos);
+  vec4 color = aColor * iColor;
+  vColor = vec4(color.rgb * mix(light, vec3(1.0), iEmission.a) + iEmission.rgb, color.a);
+  vFog = fogFactor(world.xyz);
+  gl_Position = uViewProjection * world;
 }
 )";
 
-const char* const kShadowVertex = R"(
+const char* const kMeshFragment = REDOUBT_FOG_FRAGMENT R"(
+in vec4 vColor;
+in float vFog;
+out vec4 fragColor;
+void main() { fragColor = applyFog(vColor.rgb, vColor.a, vFog); }
+)";
+
+const char* const kShadowVertex = REDOUBT_FOG_VERTEX R"(
 layout(location = 0) in vec2 aCorner;    // -1..1 across the disc
 layout(location = 3) in vec4 iShadow;    // centre on the ground, radius
 layout(location = 4) in float iOpacity;
 uniform mat4 uViewProjection;
-out vec2 vCorner;
-out float vOpacity;
-out vec3 vWorldPos;
+out vec3 vCorner;  // xy across the disc, z darkness after fog
 void main() {
   // Lifted 2 cm above the ground so it never fights the ground's depth.
   vec3 p = iShadow.xyz + vec3(aCorner.x * iShadow.w, 0.02, aCorner.y * iShadow.w);
-  vCorner = aCorner;
-  vOpacity = iOpacity;
-  vWorldPos = p;
+  vCorner = vec3(aCorner, iOpacity * (1.0 - fogFactor(p)));
   gl_Position = uViewProjection * vec4(p, 1.0);
 }
 )";
 
-const char* const kShadowFragment = "precision highp float;\n" REDOUBT_FOG R"(
-in vec2 vCorner;
-in float vOpacity;
-in vec3 vWorldPos;
+const char* const kShadowFragment = R"(
+precision highp float;
+in vec3 vCorner;
 out vec4 fragColor;
-void main() {
-  float r = length(vCorner);
-  float a = vOpacity * (1.0 - smoothstep(0.25, 1.0, r)) * (1.0 - fogFactor(vWorldPos));
-  fragColor = vec4(0.0, 0.0, 0.0, a);
-}
+void main() { fragColor = vec4(0.0, 0.0, 0.0, vCorner.z * (1.0 - smoothstep(0.25, 1.0, length(vCorner.xy)))); }
 )";
 
+// The sky is a coarse grid over the viewport on the far plane, coloured per vertex from the
+// direction it looks in (the gradient is smooth, so the grid does not show).
 const char* const kSkyVertex = R"(
+layout(location = 0) in vec2 aCorner;  // normalised device x, y
 uniform mat4 uInverseViewProjection;
-out vec4 vFar;
+uniform vec3 uCameraPosition;
+uniform vec3 uSkyTop;
+uniform vec3 uSkyHorizon;
+uniform vec3 uSkyBottom;
+out vec3 vColor;
 void main() {
-  // One triangle over the whole viewport, on the far plane.
-  vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
-  gl_Position = vec4(p, 1.0, 1.0);
-  vFar = uInverseViewProjection * vec4(p, 1.0, 1.0);  // homogeneous: interpolates exactly
+  vec4 far = uInverseViewProjection * vec4(aCorner, 1.0, 1.0);
+  vec3 d = normalize(far.xyz / far.w - uCameraPosition);
+  vColor = d.y >= 0.0 ? mix(uSkyHorizon, uSkyTop, smoothstep(0.0, 0.7, d.y))
+                      : mix(uSkyHorizon, uSkyBottom, smoothstep(0.0, 0.2, -d.y));
+  gl_Position = vec4(aCorner, 1.0, 1.0);
 }
 )";
 
 const char* const kSkyFragment = R"(
 precision highp float;
-uniform vec3 uCameraPosition;
-uniform vec3 uSkyTop;
-uniform vec3 uSkyHorizon;
-uniform vec3 uSkyBottom;
-in vec4 vFar;
+in vec3 vColor;
 out vec4 fragColor;
-void main() {
-  vec3 d = normalize(vFar.xyz / vFar.w - uCameraPosition);
-  vec3 c = d.y >= 0.0 ? mix(uSkyHorizon, uSkyTop, smoothstep(0.0, 0.7, d.y))
-                      : mix(uSkyHorizon, uSkyBottom, smoothstep(0.0, 0.2, -d.y));
-  fragColor = vec4(c, 1.0);
-}
+void main() { fragColor = vec4(vColor, 1.0); }
 )";
 
-const char* const kParticleVertex = R"(
+const char* const kParticleVertex = REDOUBT_FOG_VERTEX R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec4 aColor;
 layout(location = 2) in vec4 aCorner;  // u, v, softness
 uniform mat4 uViewProjection;
 out vec4 vColor;
-out vec3 vCorner;
-out vec3 vWorldPos;
+out vec4 vCorner;  // xy across the quad, z softness, w fog
 void main() {
   vColor = aColor;
-  vCorner = vec3(aCorner.xy * 2.0 - 1.0, aCorner.z);
-  vWorldPos = aPosition;
+  vCorner = vec4(aCorner.xy * 2.0 - 1.0, aCorner.z, fogFactor(aPosition));
   gl_Position = uViewProjection * vec4(aPosition, 1.0);
 }
 )";
 
-const char* const kParticleFragment = "precision highp float;\n" REDOUBT_FOG R"(
+const char* const kParticleFragment = REDOUBT_FOG_FRAGMENT R"(
 in vec4 vColor;
-in vec3 vCorner;
-in vec3 vWorldPos;
+in vec4 vCorner;
 out vec4 fragColor;
 void main() {
-  float r = length(vCorner.xy);
-  float edge = 1.0 - smoothstep(1.0 - max(vCorner.z, 0.02), 1.0, r);
-  fragColor = applyFog(vColor.rgb, vColor.a * edge, vWorldPos);
+  // Falls off in the squared radius (no square root per pixel): softness 1 fades from the
+  // centre, near 0 gives a hard disc.
+  float edge = clamp((1.0 - dot(vCorner.xy, vCorner.xy)) / max(vCorner.z, 0.02), 0.0, 1.0);
+  fragColor = applyFog(vColor.rgb, vColor.a * edge, vCorner.w);
 }
 )";
 
-#undef REDOUBT_FOG
+#undef REDOUBT_FOG_VERTEX
+#undef REDOUBT_FOG_FRAGMENT
 
 }  // namespace engine::gl::shaders

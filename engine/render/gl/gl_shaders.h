@@ -2,7 +2,7 @@
 // GL backend: the shader sources of the GL renderer, in the GLES 3.0 subset of GLSL (the
 // program helper prepends the version line). Attribute locations are fixed here and in
 // gl_meshes.h: 0 position, 1 normal, 2 colour, 3-6 instance model matrix, 7 instance colour,
-// 8 instance emission (a = unlit).
+// 8 instance emission (a = unlit). The sky reads 0 as a corner of its screen grid.
 namespace engine::gl::shaders {
 
 extern const char* const kMeshVertex;
