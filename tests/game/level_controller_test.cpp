@@ -7,50 +7,17 @@
 #include <fstream>
 #include <sstream>
 
-#include "engine/app/services.h"
-#include "engine/content/content_library.h"
-#include "engine/core/world.h"
-#include "engine/store/key_value_store.h"
 #include "game/core/environment_manager.h"
 #include "game/core/game_manager.h"
 #include "game/core/script_global.h"
 #include "game/hostiles/enemy_manager.h"
 #include "game/hostiles/tank_manager.h"
 #include "game/menus/menu_manager.h"
+#include "tests/game/shipped_game.h"
 
 namespace {
 
-class LevelControllerTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    ScriptGlobal::ResetToStartValues();
-    store = engine::KeyValueStore::openInMemory();
-    content = std::make_unique<engine::ContentLibrary>(world, REDOUBT_CONTENT_DIR);
-    engine::services() = engine::Services{store.get(), content.get(), nullptr};
-    ASSERT_TRUE(content->loadProject());
-    world.setSceneSource(content.get());
-    world.loadScene(0);
-    ASSERT_TRUE(world.performPendingLoad());
-    frame();
-  }
-  void TearDown() override { engine::services() = engine::Services{}; }
-
-  void playLevel(int env, int level) {
-    ScriptGlobal::g_SelectedEnvironment = env;
-    ScriptGlobal::g_SelectedLevel = level;
-    world.loadScene(1);
-    frame();
-    frame();
-  }
-  void frame() { world.step(1.0f / 60.0f); }
-  void seconds(float s) {
-    for (int i = 0; i < static_cast<int>(s * 60.0f + 0.5f); ++i) frame();
-  }
-
-  engine::World world;
-  std::unique_ptr<engine::KeyValueStore> store;
-  std::unique_ptr<engine::ContentLibrary> content;
-};
+using LevelControllerTest = ShippedGame;
 
 TEST_F(LevelControllerTest, OnlyTheTotalsCountAndTheTestFiresOnceAtEquality) {
   playLevel(0, 2);  // 8 soldiers and 1 tank: a total of 9
