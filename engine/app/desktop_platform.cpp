@@ -1,7 +1,8 @@
 // The desktop platform: an SDL window with an OpenGL 3.3 core context and the sound device.
 // Each frame the GL renderer draws the world, then the overlay drawers (the UI) draw over it,
-// then the window shows it. F12 saves screenshot-N.png in the current folder; the title shows
-// the frame rate and draw calls once a second. Events end the loop when the window closes.
+// then the window shows it. F11 toggles full screen; F12 saves screenshot-N.png in the current
+// folder; the title shows the frame rate and draw calls once a second. Events end the loop when
+// the window closes.
 #include <SDL.h>
 
 #include <chrono>
@@ -97,6 +98,7 @@ class DesktopPlatform final : public Platform {
       if (e.type == SDL_QUIT) return false;
       if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) updateScreenSize();
       if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F12 && !e.key.repeat) screenshotKey_ = true;
+      if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F11 && !e.key.repeat) toggleFullscreen();
       if (source_) source_->handleSdlEvent(e, Screen::width(), Screen::height());
     }
     return true;
@@ -158,6 +160,12 @@ class DesktopPlatform final : public Platform {
     SDL_SetWindowTitle(window_, title);
     titleFrames_ = 0;
     titleSince_ = now;
+  }
+
+  void toggleFullscreen() {
+    bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    updateScreenSize();
   }
 
   void updateScreenSize() {

@@ -2,6 +2,8 @@
 #include <cstdlib>
 #include <memory>
 
+#include <SDL.h>
+
 #include "engine/app/scenario.h"
 #include "engine/input/input.h"
 #include "engine/input/scripted_input.h"
@@ -38,6 +40,17 @@ StepResult cmdDrag(ScenarioRunner& r, const Line& l) {
   return StepResult::Done;
 }
 
+StepResult cmdKey(ScenarioRunner& r, const Line& l) {
+  if (l.args.size() != 2 || (l.args[1] != "down" && l.args[1] != "up")) return r.error(l, "usage: key NAME down|up");
+  Input* input = Input::current();
+  if (!input) return r.error(l, "no input");
+  SDL_Keycode key = SDL_GetKeyFromName(l.args[0].c_str());
+  if (key == SDLK_UNKNOWN) return r.error(l, "unknown key " + l.args[0]);
+  if (l.args[1] == "down") input->keyDown(key);
+  else input->keyUp(key);
+  return StepResult::Done;
+}
+
 template <bool (*Act)(SceneObject&)>
 StepResult cmdWidget(ScenarioRunner& r, const Line& l) {
   if (l.args.size() != 1) return r.error(l, "usage: " + l.command + " PATH");
@@ -52,6 +65,7 @@ StepResult cmdWidget(ScenarioRunner& r, const Line& l) {
 void registerInputScenarioCommands(ScenarioCommands& c) {
   c.add("touch", "touch FINGER PHASE X Y", cmdTouch);
   c.add("drag", "drag FINGER X0 Y0 X1 Y1 FRAMES", cmdDrag);
+  c.add("key", "key NAME down|up", cmdKey);
   c.add("press", "press PATH", cmdWidget<scriptPress>);
   c.add("release", "release PATH", cmdWidget<scriptRelease>);
   c.add("click", "click PATH", cmdWidget<scriptClick>);

@@ -53,6 +53,8 @@ REDOUBT_COMPONENT(MenuManager) {
   t.method("LevelFailed", &MenuManager::LevelFailed);
   t.method("UpdateUserCashText", &MenuManager::UpdateUserCashText);
   t.method("CheckPlayerRank", &MenuManager::CheckPlayerRank);
+  t.method("PlayClickSound", &MenuManager::PlayClickSound);
+  t.method("PlayAchievementSound", &MenuManager::PlayAchievementSound);
   t.method("RemainingBullets", &MenuManager::RemainingBullets);
 }
 
