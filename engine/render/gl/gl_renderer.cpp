@@ -1,9 +1,8 @@
 // GL backend of the renderer: serves desktop OpenGL 3.3 core (and, with gl_api.h switched,
-// GLES 3.0). It executes the frame plan of frame_plan.h: instance groups are uploaded only in
-// the slots that changed since the last frame, static batches when rebuilt, and the per-frame
-// streams (transparent instances, blob shadows, particle corners) once per frame for every
-// camera. It cannot draw without a current context, share its buffers with another context,
-// or draw two worlds at once.
+// GLES 3.0). It executes the frame plan of frame_plan.h camera by camera: target, clear,
+// uniforms, then each draw item with its program and blend state; the buffers it draws from
+// are kept by gl_scene_buffers.h. It cannot draw without a current context, share its
+// objects with another context, or draw two worlds at once.
 #include <algorithm>
 #include <cstring>
 #include <memory>
@@ -15,6 +14,7 @@
 #include "engine/render/gl/gl_meshes.h"
 #include "engine/render/gl/gl_program.h"
 #include "engine/render/gl/gl_render_targets.h"
+#include "engine/render/gl/gl_scene_buffers.h"
 #include "engine/render/gl/gl_shaders.h"
 #include "engine/render/renderer.h"
 #include "engine/render/screen.h"
@@ -36,37 +36,6 @@ struct CommonUniforms {
   }
 };
 
-// A GL buffer that grows to fit and is otherwise rewritten in place.
-struct StreamBuffer {
-  GLuint id = 0;
-  size_t capacity = 0;  // bytes
-  void upload(GLenum target, const void* data, size_t bytes) {
-    if (!id) glGenBuffers(1, &id);
-    glBindBuffer(target, id);
-    if (bytes > capacity) {
-      capacity = std::max(bytes, capacity * 2);
-      glBufferData(target, static_cast<GLsizeiptr>(capacity), nullptr, GL_DYNAMIC_DRAW);
-    }
-    if (bytes) glBufferSubData(target, 0, static_cast<GLsizeiptr>(bytes), data);
-  }
-  void release() {
-    if (id) glDeleteBuffers(1, &id);
-    id = 0;
-    capacity = 0;
-  }
-};
-
-struct GpuGroup {
-  GLuint buffer = 0;
-  size_t capacity = 0;    // instances
-  uint64_t uploaded = 0;  // change number of the newest slot on the GPU
-};
-
-struct GpuBatch {
-  gl::GpuMesh mesh;
-  uint64_t version = 0;
-};
-
 class GlRenderer final : public Renderer {
  public:
   ~GlRenderer() override;
@@ -75,8 +44,6 @@ class GlRenderer final : public Renderer {
   const RenderStats& stats() const override { return plan_.stats; }
 
  private:
-  void uploadScene();
-  void uploadStreams();
   void drawCamera(const CameraPlan& cam);
   void setCameraUniforms(const CameraPlan& cam);
   void draw(const DrawItem& d);
@@ -93,14 +60,9 @@ class GlRenderer final : public Renderer {
   GLint sunDirection_ = -1, sunColor_ = -1, ambientSky_ = -1, ambientGround_ = -1;
   GLint pointCount_ = -1, pointPosition_ = -1, pointColor_ = -1;
   GLint skyInverse_ = -1, skyCamera_ = -1, skyTop_ = -1, skyHorizon_ = -1, skyBottom_ = -1;
-  std::vector<GpuGroup> groups_;
-  std::vector<GpuBatch> batches_;
-  StreamBuffer transientInstances_, shadowStream_, particleStream_, particleIndices_;
-  size_t particleIndexQuads_ = 0;
-  GLuint shadowVao_ = 0, shadowCorners_ = 0, particleVao_ = 0;
+  gl::SceneBuffers buffers_;
   gl::GpuMesh skyGrid_;
   GLuint currentProgram_ = 0;
-  std::vector<uint32_t> quadIndexScratch_;
   // Mesa's llvmpipe processes vertices on the calling thread and rasterises on its own threads
   // only once a batch of draws is flushed, so a frame sent as one batch runs the two in turn.
   // A flush after the scenery lets them overlap (about 4 ms of 17 at 1280x720 on two cores).
@@ -108,18 +70,7 @@ class GlRenderer final : public Renderer {
   bool splitAfterScenery_ = false;
 };
 
-GlRenderer::~GlRenderer() {
-  for (GpuGroup& g : groups_) glDeleteBuffers(1, &g.buffer);
-  for (GpuBatch& b : batches_) b.mesh.release();
-  transientInstances_.release();
-  shadowStream_.release();
-  particleStream_.release();
-  particleIndices_.release();
-  GLuint arrays[] = {shadowVao_, particleVao_};
-  glDeleteVertexArrays(2, arrays);
-  skyGrid_.release();
-  glDeleteBuffers(1, &shadowCorners_);
-}
+GlRenderer::~GlRenderer() { skyGrid_.release(); }
 
 bool GlRenderer::init() {
   namespace s = gl::shaders;
@@ -147,23 +98,7 @@ bool GlRenderer::init() {
   skyHorizon_ = skyProgram_.uniform("uSkyHorizon");
   skyBottom_ = skyProgram_.uniform("uSkyBottom");
 
-  // Blob shadows: a unit square (as a strip) plus per-shadow attributes 3 and 4.
-  const float corners[] = {-1, -1, 1, -1, -1, 1, 1, 1};
-  glGenVertexArrays(1, &shadowVao_);
-  glGenBuffers(1, &shadowCorners_);
-  glBindVertexArray(shadowVao_);
-  glBindBuffer(GL_ARRAY_BUFFER, shadowCorners_);
-  glBufferData(GL_ARRAY_BUFFER, sizeof corners, corners, GL_STATIC_DRAW);
-  glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
-  glEnableVertexAttribArray(3);
-  glVertexAttribDivisor(3, 1);
-  glEnableVertexAttribArray(4);
-  glVertexAttribDivisor(4, 1);
-
-  glGenVertexArrays(1, &particleVao_);
-  glBindVertexArray(particleVao_);
-  for (GLuint a = 0; a < 3; ++a) glEnableVertexAttribArray(a);
+  buffers_.init();
 
   // The sky's grid over the viewport: positions are normalised device x, y (z unused).
   MeshData grid;
@@ -209,80 +144,11 @@ void GlRenderer::setBlend(BlendMode mode) {
   }
 }
 
-void GlRenderer::uploadScene() {
-  const RenderScene& scene = RenderScene::instance();
-  const auto& groups = scene.groups();
-  if (groups_.size() < groups.size()) groups_.resize(groups.size());
-  for (size_t i = 0; i < groups.size(); ++i) {
-    const InstanceGroup& g = groups[i];
-    GpuGroup& gpu = groups_[i];
-    const size_t n = g.data.size();
-    if (n > gpu.capacity) {
-      gpu.capacity = std::max<size_t>({n, gpu.capacity * 2, 64});
-      if (!gpu.buffer) glGenBuffers(1, &gpu.buffer);
-      glBindBuffer(GL_ARRAY_BUFFER, gpu.buffer);
-      glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(gpu.capacity * sizeof(InstanceData)), nullptr,
-                   GL_DYNAMIC_DRAW);
-      glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(n * sizeof(InstanceData)), g.data.data());
-      gpu.uploaded = g.lastChange;
-      continue;
-    }
-    if (g.lastChange <= gpu.uploaded || n == 0) continue;
-    // One upload spanning the slots written since the last frame.
-    size_t lo = n, hi = 0;
-    for (size_t s = 0; s < n; ++s) {
-      if (g.changed[s] > gpu.uploaded) {
-        lo = std::min(lo, s);
-        hi = s + 1;
-      }
-    }
-    if (lo < hi) {
-      glBindBuffer(GL_ARRAY_BUFFER, gpu.buffer);
-      glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(lo * sizeof(InstanceData)),
-                      static_cast<GLsizeiptr>((hi - lo) * sizeof(InstanceData)), g.data.data() + lo);
-    }
-    gpu.uploaded = g.lastChange;
-  }
-
-  const auto& batches = scene.staticBatches();
-  while (batches_.size() > batches.size()) {
-    batches_.back().mesh.release();
-    batches_.pop_back();
-  }
-  if (batches_.size() < batches.size()) batches_.resize(batches.size());
-  for (size_t i = 0; i < batches.size(); ++i) {
-    if (batches_[i].version == batches[i].version) continue;
-    batches_[i].mesh.upload(batches[i].mesh, false);
-    batches_[i].version = batches[i].version;
-  }
-}
-
-void GlRenderer::uploadStreams() {
-  transientInstances_.upload(GL_ARRAY_BUFFER, plan_.instances.data(), plan_.instances.size() * sizeof(InstanceData));
-  shadowStream_.upload(GL_ARRAY_BUFFER, plan_.shadows.data(), plan_.shadows.size() * sizeof(ShadowInstance));
-  particleStream_.upload(GL_ARRAY_BUFFER, plan_.particleVertices.data(),
-                         plan_.particleVertices.size() * sizeof(ParticleVertex));
-  const size_t quads = plan_.particleVertices.size() / 4;
-  if (quads > particleIndexQuads_) {
-    // Grows with the largest particle count seen, so steady frames skip this.
-    particleIndexQuads_ = std::max<size_t>({quads, particleIndexQuads_ * 2, 1024});
-    quadIndexScratch_.resize(particleIndexQuads_ * 6);
-    for (size_t q = 0; q < particleIndexQuads_; ++q) {
-      const auto v = static_cast<uint32_t>(q * 4);
-      const uint32_t quad[6] = {v, v + 1, v + 2, v, v + 2, v + 3};
-      std::copy(quad, quad + 6, quadIndexScratch_.begin() + static_cast<std::ptrdiff_t>(q * 6));
-    }
-    glBindVertexArray(particleVao_);
-    particleIndices_.upload(GL_ELEMENT_ARRAY_BUFFER, quadIndexScratch_.data(), quadIndexScratch_.size() * 4);
-    glBindVertexArray(0);
-  }
-}
-
 void GlRenderer::render(World& world) {
   const int width = Screen::width(), height = Screen::height();
   planner_.plan(world, width, height, plan_);
-  uploadScene();
-  uploadStreams();
+  buffers_.uploadScene(RenderScene::instance());
+  buffers_.uploadStreams(plan_);
   currentProgram_ = 0;
   glFrontFace(GL_CW);
   glCullFace(GL_BACK);
@@ -400,18 +266,18 @@ void GlRenderer::draw(const DrawItem& d) {
   const RenderScene& scene = RenderScene::instance();
   switch (d.kind) {
     case DrawKind::StaticBatch: {
-      const GpuBatch& b = batches_[static_cast<size_t>(d.source)];
+      const gl::GpuMesh& b = buffers_.batch(d.source);
       useProgram(meshProgram_);
       gl::setStaticInstance(scene.staticBatches()[static_cast<size_t>(d.source)].unlit);
-      glBindVertexArray(b.mesh.vao);
-      glDrawElements(GL_TRIANGLES, b.mesh.indexCount, GL_UNSIGNED_INT, nullptr);
+      glBindVertexArray(b.vao);
+      glDrawElements(GL_TRIANGLES, b.indexCount, GL_UNSIGNED_INT, nullptr);
       break;
     }
     case DrawKind::Instanced: {
       const gl::GpuMesh& m = meshes_.get(d.mesh, d.detail);
       useProgram(meshProgram_);
       glBindVertexArray(m.vao);
-      gl::pointInstances(groups_[static_cast<size_t>(d.source)].buffer, 0);
+      gl::pointInstances(buffers_.groupBuffer(d.source), 0);
       glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr, d.count);
       break;
     }
@@ -421,12 +287,7 @@ void GlRenderer::draw(const DrawItem& d) {
       glEnable(GL_POLYGON_OFFSET_FILL);
       glPolygonOffset(-1.0f, -1.0f);
       glDisable(GL_CULL_FACE);
-      glBindVertexArray(shadowVao_);
-      glBindBuffer(GL_ARRAY_BUFFER, shadowStream_.id);
-      const size_t base = static_cast<size_t>(d.first) * sizeof(ShadowInstance);
-      glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, sizeof(ShadowInstance), reinterpret_cast<const void*>(base));
-      glVertexAttribPointer(4, 1, GL_FLOAT, GL_FALSE, sizeof(ShadowInstance),
-                            reinterpret_cast<const void*>(base + offsetof(ShadowInstance, opacity)));
+      buffers_.bindShadows(d.first);
       glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, d.count);
       glDisable(GL_POLYGON_OFFSET_FILL);
       glEnable(GL_CULL_FACE);
@@ -451,7 +312,7 @@ void GlRenderer::draw(const DrawItem& d) {
       setBlend(d.blend);
       glUniform1f(meshCommon_.additive, d.blend == BlendMode::Additive ? 1.0f : 0.0f);
       glBindVertexArray(m.vao);
-      gl::pointInstances(transientInstances_.id, static_cast<size_t>(d.first) * sizeof(InstanceData));
+      gl::pointInstances(buffers_.transparentInstances(), static_cast<size_t>(d.first) * sizeof(InstanceData));
       glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr, d.count);
       glUniform1f(meshCommon_.additive, 0.0f);
       break;
@@ -461,12 +322,7 @@ void GlRenderer::draw(const DrawItem& d) {
       setBlend(d.blend);
       glUniform1f(particleCommon_.additive, d.blend == BlendMode::Additive ? 1.0f : 0.0f);
       glDisable(GL_CULL_FACE);
-      glBindVertexArray(particleVao_);
-      glBindBuffer(GL_ARRAY_BUFFER, particleStream_.id);
-      constexpr GLsizei stride = sizeof(ParticleVertex);
-      glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(ParticleVertex, position)));
-      glVertexAttribPointer(1, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<const void*>(offsetof(ParticleVertex, color)));
-      glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<const void*>(offsetof(ParticleVertex, u)));
+      buffers_.bindParticles();
       glDrawElements(GL_TRIANGLES, d.count * 6, GL_UNSIGNED_INT,
                      reinterpret_cast<const void*>(static_cast<size_t>(d.first) * 6 * sizeof(uint32_t)));
       glEnable(GL_CULL_FACE);
