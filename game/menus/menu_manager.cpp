@@ -43,6 +43,8 @@ REDOUBT_COMPONENT(MenuManager) {
   t.field("m_TxtJeepsDestroyed", &MenuManager::m_TxtJeepsDestroyed);
   t.field("m_txtLevelCompleteReward", &MenuManager::m_txtLevelCompleteReward);
   t.field("m_txtLevelNo", &MenuManager::m_txtLevelNo);
+  t.field("m_PnlLevels", &MenuManager::m_PnlLevels);
+  t.field("m_btnEnvironment", &MenuManager::m_btnEnvironment);
   t.field("m_sldPlayerHealth", &MenuManager::m_sldPlayerHealth);
   t.field("spriteRank", &MenuManager::spriteRank);
   t.field("m_imgPlayerRank", &MenuManager::m_imgPlayerRank);
@@ -54,6 +56,16 @@ REDOUBT_COMPONENT(MenuManager) {
   t.method("UpdateUserCashText", &MenuManager::UpdateUserCashText);
   t.method("CheckPlayerRank", &MenuManager::CheckPlayerRank);
   t.method("PlayClickSound", &MenuManager::PlayClickSound);
+  t.method("OnBtnPlayClick", &MenuManager::OnBtnPlayClick);
+  t.method("OnBtnPauseClick", &MenuManager::OnBtnPauseClick);
+  t.method("OnBtnQuitClick", &MenuManager::OnBtnQuitClick);
+  t.method("OnBtnYesQuitClick", &MenuManager::OnBtnYesQuitClick);
+  t.method("OnBtnSettingClick", &MenuManager::OnBtnSettingClick);
+  t.method("OnBtnBackClick", &MenuManager::OnBtnBackClick);
+  t.method("btnEnvironmentSelection", &MenuManager::btnEnvironmentSelection);
+  t.method("SetLevelsLockStatus", &MenuManager::SetLevelsLockStatus);
+  t.method("SetEnvironmentButtonStatus", &MenuManager::SetEnvironmentButtonStatus);
+  t.method("btnSelectLevel", &MenuManager::btnSelectLevel);
   t.method("PlayAchievementSound", &MenuManager::PlayAchievementSound);
   t.method("RemainingBullets", &MenuManager::RemainingBullets);
 }
@@ -66,6 +78,8 @@ void MenuManager::start() {
   engine::SceneObject* root = object().parent() ? object().parent() : &object();
   world().keepAcrossLoads(root);
   SelectMenu(EnumMenus::MainMenu);
+  SetLevelsLockStatus();
+  SetEnvironmentButtonStatus();
   UpdateUserCashText();
   RemainingBullets();
   CheckPlayerRank();

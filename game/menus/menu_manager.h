@@ -10,6 +10,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
+#include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
@@ -34,6 +35,8 @@ class MenuManager : public engine::Component {
   engine::Ref<engine::Text> m_TxtEnemiesKilled, m_TxtTanksDestroyed, m_TxtJetsDestroyed, m_TxtJeepsDestroyed;
   engine::Ref<engine::Text> m_txtLevelCompleteReward;
   engine::Ref<engine::Text> m_txtLevelNo;
+  engine::ObjectRef m_PnlLevels;  // child i carries the button of level i
+  std::vector<engine::Ref<engine::Button>> m_btnEnvironment;
   engine::Ref<engine::Slider> m_sldPlayerHealth;
   std::vector<std::string> spriteRank;
   std::vector<engine::Ref<engine::Image>> m_imgPlayerRank;
@@ -48,6 +51,19 @@ class MenuManager : public engine::Component {
   void PlayClickSound();
   void PlayAchievementSound();
   void LevelFailed() { SelectMenu(EnumMenus::GameOver); }
+
+  // Navigation buttons (the road from the title menu to a level, pause, quit).
+  void OnBtnPlayClick();
+  void OnBtnPauseClick();
+  void OnBtnQuitClick();
+  void OnBtnYesQuitClick();
+  void OnBtnSettingClick();
+  void OnBtnBackClick();
+  // Environment and level choice.
+  void btnEnvironmentSelection(int en);
+  void SetLevelsLockStatus();
+  void SetEnvironmentButtonStatus();
+  void btnSelectLevel(int ln);
   // Makes the health-kit button usable again; the health kit fills this in.
   void ActiveHealthKitButton() {}
   // Saves the cash, then shows "$" and the balance on every cash label.
