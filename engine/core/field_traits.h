@@ -6,6 +6,7 @@
 // A record is a plain struct with `static void reflect(RecordBuilder<T>&)` listing its fields;
 // it loads from a JSON object (the authored level tables use this).
 #include <array>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <span>
 #include <string>
@@ -303,9 +304,8 @@ class RecordBuilder;
 template <class R>
 struct RecordField {
   std::string name;
-  bool (*load)(const Json&, R&, ContentContext&, const void* member);
-  void (*remap)(R&, const RefRemap&, const void* member);
-  const void* member;  // points to a static copy of the member pointer
+  std::function<bool(const Json&, R&, ContentContext&)> load;
+  std::function<void(R&, const RefRemap&)> remap;
 };
 
 template <class R>
@@ -314,16 +314,10 @@ class RecordBuilder {
   template <class M>
   RecordBuilder& field(const char* name, M R::*member) {
     static_assert(FieldTraits<M>::kSupported, "field type has no FieldTraits");
-    auto* stored = new M R::*(member);  // lives for the program, like the type's description
     fields_.push_back(RecordField<R>{
         name,
-        [](const Json& j, R& r, ContentContext& ctx, const void* m) {
-          return FieldTraits<M>::load(j, r.*(*static_cast<M R::* const*>(m)), ctx);
-        },
-        [](R& r, const RefRemap& map, const void* m) {
-          FieldTraits<M>::remap(r.*(*static_cast<M R::* const*>(m)), map);
-        },
-        stored});
+        [member](const Json& j, R& r, ContentContext& ctx) { return FieldTraits<M>::load(j, r.*member, ctx); },
+        [member](R& r, const RefRemap& map) { FieldTraits<M>::remap(r.*member, map); }});
     if constexpr (FieldTraits<M>::kHasRefs) hasRefs_ = true;
     return *this;
   }
@@ -364,7 +358,7 @@ struct FieldTraits<R, std::enable_if_t<Record<R>>> {
       }
       ctx.pushField("." + it.key());
       if (!f) { ctx.error("unknown field"); ok = false; }
-      else ok = f->load(it.value(), r, ctx, f->member) && ok;
+      else ok = f->load(it.value(), r, ctx) && ok;
       ctx.popField();
     }
     return ok;
@@ -374,7 +368,7 @@ struct FieldTraits<R, std::enable_if_t<Record<R>>> {
   static void remap(R& r, const RefRemap& m) {
     const auto& d = recordDescription<R>();
     if (!d.hasRefs()) return;
-    for (const auto& f : d.fields()) f.remap(r, m, f.member);
+    for (const auto& f : d.fields()) f.remap(r, m);
   }
 };
 
