@@ -25,6 +25,7 @@ World::~World() {
     if (e->root) e->root.destroy();
   }
   routines_.clear();
+  while (!templateRoots_.empty()) destroyTemplate(templateRoots_.back());
   for (SceneObject* o : freeObjects_) delete o;
   if (gCurrent == this) gCurrent = nullptr;
 }
@@ -50,6 +51,7 @@ SceneObject* World::newObject(std::string_view name, SceneObject* parent, bool i
   o->slot_ = detail::objectSlots().acquire(o);
   o->parent_ = parent;
   if (parent) parent->children_.push_back(o);
+  else if (isTemplate) templateRoots_.push_back(o);
   ++liveObjects_;
   return o;
 }

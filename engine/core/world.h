@@ -225,6 +225,7 @@ class World {
   std::vector<SceneListener> sceneListeners_;
   std::vector<WorldSystem*> systems_;
   std::vector<SceneObject*> freeObjects_;  // recycled object shells
+  std::vector<SceneObject*> templateRoots_;  // template trees not yet destroyed (the world owns them)
 
   SceneSource* sceneSource_ = nullptr;
   SceneInfo activeScene_;

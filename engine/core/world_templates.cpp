@@ -136,6 +136,8 @@ void World::destroyTemplate(SceneObject* root) {
   if (root->parent_) {
     auto& s = root->parent_->children_;
     s.erase(std::find(s.begin(), s.end(), root));
+  } else {
+    templateRoots_.erase(std::remove(templateRoots_.begin(), templateRoots_.end(), root), templateRoots_.end());
   }
   std::vector<SceneObject*> stack{root};
   while (!stack.empty()) {
