@@ -4,6 +4,10 @@
 #include "engine/app/app_options.h"
 #include "engine/app/application.h"
 
+// Written by the build (cmake/BuildInfo.cmake).
+extern const char* const kRedoubtVersion;
+extern const char* const kRedoubtCommit;
+
 int main(int argc, char** argv) {
   engine::AppOptions options;
   std::string error;
@@ -13,6 +17,10 @@ int main(int argc, char** argv) {
   }
   if (options.help) {
     std::fputs(engine::appHelpText().c_str(), stdout);
+    return 0;
+  }
+  if (options.version) {
+    std::printf("redoubt %s (commit %s)\n", kRedoubtVersion, kRedoubtCommit);
     return 0;
   }
   engine::Application app(options);

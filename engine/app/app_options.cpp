@@ -27,6 +27,7 @@ std::string appHelpText() {
   return R"(usage: redoubt [options]
 
   --help                 show this text
+  --version              show the version and the commit it was built from
   --headless             run without a window or sound device, with a fixed frame time
   --script FILE          run a scenario script (headless); exits 1 when an expectation fails
   --bot                  let the built-in bot play (headless or windowed)
@@ -34,7 +35,7 @@ std::string appHelpText() {
   --frames N             stop after N frames
   --seconds S            stop after S seconds of game time
   --frame-time S         headless frame time in seconds (default 1/60)
-  --content DIR          content folder (default: the one next to the build)
+  --content DIR          content folder (default: the installed one, else the build tree's)
   --data-dir DIR         save data and log folder (default: $XDG_DATA_HOME/redoubt)
   --fresh                clear the save data before starting
   --check-content        check every content file and exit (non-zero on errors)
@@ -59,6 +60,7 @@ bool parseAppOptions(int argc, const char* const* argv, AppOptions& o, std::stri
     };
     std::string_view v;
     if (a == "--help" || a == "-h") o.help = true;
+    else if (a == "--version") o.version = true;
     else if (a == "--headless") o.headless = true;
     else if (a == "--check-content") o.checkContent = true;
     else if (a == "--bot") o.bot = true;

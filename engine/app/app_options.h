@@ -9,13 +9,14 @@ namespace engine {
 
 struct AppOptions {
   bool help = false;
+  bool version = false;
   bool headless = false;
   bool checkContent = false;
   bool bot = false;
   bool fresh = false;             // clear the save data before starting
   bool fullscreen = false;
   std::string script;
-  std::string contentDir;         // empty: the content folder found next to the build
+  std::string contentDir;         // empty: the installed content folder, else the build tree's
   std::string dataDir;            // empty: $XDG_DATA_HOME/redoubt or ~/.local/share/redoubt
   std::string screenshot;
   std::string level;              // "ENV:LEVEL", read by the game

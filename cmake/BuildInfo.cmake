@@ -1,0 +1,25 @@
+# Writes the version and the commit a build is made from into a source file (cmake -P, every
+# build; the file changes only when they do). Outside a git checkout the commit comes from
+# cmake/commit.txt, which `git archive` fills in, else it is "unknown".
+find_package(Git QUIET)
+set(commit "")
+if(GIT_FOUND AND EXISTS "${SOURCE_DIR}/.git")
+  execute_process(COMMAND "${GIT_EXECUTABLE}" -C "${SOURCE_DIR}" describe --always --dirty --abbrev=12
+                  OUTPUT_VARIABLE commit OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+endif()
+if(commit STREQUAL "" AND EXISTS "${SOURCE_DIR}/cmake/commit.txt")
+  file(STRINGS "${SOURCE_DIR}/cmake/commit.txt" commit LIMIT_COUNT 1)
+  if(commit MATCHES "Format")
+    set(commit "")
+  endif()
+endif()
+if(commit STREQUAL "")
+  set(commit "unknown")
+endif()
+set(text "// Written by cmake/BuildInfo.cmake.\nextern const char* const kRedoubtVersion = \"${VERSION}\";\nextern const char* const kRedoubtCommit = \"${commit}\";\n")
+if(EXISTS "${OUTPUT}")
+  file(READ "${OUTPUT}" old)
+endif()
+if(NOT old STREQUAL text)
+  file(WRITE "${OUTPUT}" "${text}")
+endif()
