@@ -2,8 +2,9 @@
 // Each frame the GL renderer draws the world, then the overlay drawers (the UI) draw over it,
 // then the window shows it. F11 toggles full screen; F12 saves screenshot-N.png in the current
 // folder; the title shows the frame rate and draw calls once a second. Events end the loop when
-// the window closes.
+// the window closes. The window's icon is icon.png in the content folder, where there is one.
 #include <SDL.h>
+#include <stb_image.h>
 
 #include <chrono>
 #include <cstdio>
@@ -28,6 +29,22 @@
 
 namespace engine {
 namespace {
+
+void setWindowIcon(SDL_Window* window, const std::filesystem::path& file) {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(file, ec)) return;
+  int w = 0, h = 0, channels = 0;
+  stbi_uc* pixels = stbi_load(file.c_str(), &w, &h, &channels, 4);
+  if (!pixels) {
+    logWarning("window icon: cannot read ", file.string());
+    return;
+  }
+  if (SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(pixels, w, h, 32, w * 4, SDL_PIXELFORMAT_RGBA32)) {
+    SDL_SetWindowIcon(window, icon);  // SDL keeps its own copy
+    SDL_FreeSurface(icon);
+  }
+  stbi_image_free(pixels);
+}
 
 class DesktopPlatform final : public Platform {
  public:
@@ -60,6 +77,7 @@ class DesktopPlatform final : public Platform {
       logError("SDL window: ", SDL_GetError());
       return false;
     }
+    if (!options.contentDir.empty()) setWindowIcon(window_, std::filesystem::path(options.contentDir) / "icon.png");
     context_ = SDL_GL_CreateContext(window_);
     if (!context_) {
       logError("OpenGL context: ", SDL_GetError());
