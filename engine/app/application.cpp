@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "engine/app/content_location.h"
 #include "engine/content/content_library.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
@@ -38,12 +39,16 @@ Application::~Application() {
   setLogFile("");
 }
 
-std::filesystem::path Application::contentDir() const {
-  if (!options_.contentDir.empty()) return options_.contentDir;
-#ifdef REDOUBT_CONTENT_DIR
-  if (std::filesystem::exists(REDOUBT_CONTENT_DIR)) return REDOUBT_CONTENT_DIR;
-#endif
-  return std::filesystem::current_path() / "content";
+bool Application::locateContent() {
+  ContentLocation found = findContentDir(options_.contentDir, thisBuildsContentPlaces());
+  if (found.dir.empty()) {
+    logError(found.error());
+    return false;
+  }
+  // The platform reads the window icon from it.
+  contentDir_ = found.dir;
+  options_.contentDir = found.dir.string();
+  return true;
 }
 
 void Application::openUrl(std::string_view url) {
@@ -75,7 +80,7 @@ bool Application::startSession() {
   world_ = std::make_unique<World>();
   world_->random().reseed(options_.seed);
   physics_ = std::make_unique<PhysicsWorld>(*world_);
-  content_ = std::make_unique<ContentLibrary>(*world_, contentDir());
+  content_ = std::make_unique<ContentLibrary>(*world_, contentDir_);
   services() = Services{store_.get(), content_.get(), this};
   if (!content_->loadProject()) {
     for (const ContentError& e : content_->errors()) logError("content: ", e.describe());
@@ -112,8 +117,9 @@ bool Application::handleHostRequest(const std::string& request, const std::vecto
 }
 
 int Application::checkContent() {
+  if (!locateContent()) return 2;
   World world;
-  ContentLibrary content(world, contentDir());
+  ContentLibrary content(world, contentDir_);
   bool ok = content.checkAll();
   for (const ContentError& e : content.errors()) std::fprintf(stderr, "%s\n", e.describe().c_str());
   std::printf("content %s: %s\n", content.root().string().c_str(),
@@ -140,6 +146,7 @@ int Application::run() {
   Input::setCurrent(input_.get());
   router_ = std::make_unique<PointerRouter>();
   PointerRouter::setCurrent(router_.get());
+  if (!locateContent()) return 2;
   platform_ = options_.headless ? makeHeadlessPlatform() : makeDesktopPlatform();
   if (!platform_->open(options_)) {
     logError("the platform could not start");

@@ -76,11 +76,13 @@ class Application final : public AppServices {
   bool startSession();
   void endSession();
   bool handleHostRequest(const std::string& request, const std::vector<std::string>& args);
-  std::filesystem::path contentDir() const;
+  // Finds the content folder; false (with the places looked at logged) when there is none.
+  bool locateContent();
   void printSummary(int exitCode) const;
 
   AppOptions options_;
   std::string dataDir_;
+  std::filesystem::path contentDir_;
   std::unique_ptr<Input> input_;
   std::unique_ptr<PointerRouter> router_;
   std::unique_ptr<Platform> platform_;
