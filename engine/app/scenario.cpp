@@ -1,45 +1,25 @@
 #include "engine/app/scenario.h"
 
-#include <fstream>
-#include <sstream>
-
+#include "engine/app/scenario_args.h"
 #include "engine/core/world.h"
 
 namespace engine {
 
-std::vector<std::string> splitScriptLine(std::string_view line) {
-  std::vector<std::string> words;
-  size_t i = 0;
-  while (i < line.size()) {
-    char c = line[i];
-    if (c == ' ' || c == '\t' || c == '\r') {
-      ++i;
-    } else if (c == '#') {
-      break;
-    } else if (c == '"') {
-      std::string w;
-      ++i;
-      while (i < line.size() && line[i] != '"') {
-        if (line[i] == '\\' && i + 1 < line.size()) ++i;
-        w += line[i++];
-      }
-      ++i;
-      words.push_back(std::move(w));
-    } else {
-      size_t start = i;
-      while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r') ++i;
-      words.emplace_back(line.substr(start, i - start));
-    }
-  }
-  return words;
-}
-
 void registerBasicScenarioCommands(ScenarioCommands& c);
+void registerWaitScenarioCommands(ScenarioCommands& c);
 void registerInputScenarioCommands(ScenarioCommands& c);
 
 ScenarioCommands::ScenarioCommands() {
   registerBasicScenarioCommands(*this);
+  registerWaitScenarioCommands(*this);
   registerInputScenarioCommands(*this);
+  // Run by the runner itself; the handlers are never called.
+  auto none = [](ScenarioRunner&, const ScenarioLine&) { return StepResult::Done; };
+  add("repeat", "repeat N", none, [](const std::vector<std::string>& a) {
+    std::string p = checkCount(a, 1, 1, "repeat N");
+    return p.empty() ? checkInteger(a[0], "N", 0, kMaxRepeat) : p;
+  });
+  add("end", "end", none, [](const std::vector<std::string>& a) { return checkCount(a, 0, 0, "end"); });
 }
 
 ScenarioCommands& ScenarioCommands::instance() {
@@ -47,8 +27,8 @@ ScenarioCommands& ScenarioCommands::instance() {
   return commands;
 }
 
-void ScenarioCommands::add(std::string_view name, std::string_view usage, Handler handler) {
-  commands_[std::string(name)] = Entry{std::string(usage), std::move(handler)};
+void ScenarioCommands::add(std::string_view name, std::string_view usage, Handler handler, Check check) {
+  commands_[std::string(name)] = Entry{std::string(usage), std::move(handler), std::move(check)};
 }
 
 const ScenarioCommands::Entry* ScenarioCommands::find(std::string_view name) const {
@@ -56,50 +36,41 @@ const ScenarioCommands::Entry* ScenarioCommands::find(std::string_view name) con
   return it == commands_.end() ? nullptr : &it->second;
 }
 
-bool ScenarioRunner::load(const std::filesystem::path& file) {
-  std::ifstream in(file);
-  if (!in) {
-    logError("scenario: cannot read ", file.string());
-    return false;
+const ScenarioLine& ScenarioRunner::expand(const ScenarioLine& line) {
+  if (!line.usesIndex || loops_.empty()) return line;
+  expanded_ = line;
+  const std::string index = std::to_string(loops_.back().index);
+  for (std::string& a : expanded_.args) {
+    for (size_t at = a.find("$i"); at != std::string::npos; at = a.find("$i", at + index.size())) {
+      a.replace(at, 2, index);
+    }
   }
-  std::stringstream text;
-  text << in.rdbuf();
-  return loadText(text.str(), file.filename().string());
+  return expanded_;
 }
 
-bool ScenarioRunner::loadText(std::string_view text, std::string name) {
-  name_ = std::move(name);
-  lines_.clear();
-  next_ = 0;
-  finished_ = failed_ = false;
-  bool ok = true;
-  int number = 0;
-  size_t pos = 0;
-  while (pos <= text.size()) {
-    size_t end = text.find('\n', pos);
-    if (end == std::string_view::npos) end = text.size();
-    std::string_view raw = text.substr(pos, end - pos);
-    pos = end + 1;
-    ++number;
-    auto words = splitScriptLine(raw);
-    if (words.empty()) continue;
-    ScenarioLine line;
-    line.number = number;
-    line.text = std::string(raw);
-    while (!line.text.empty() && (line.text.back() == '\r' || line.text.back() == ' ')) line.text.pop_back();
-    line.command = words.front();
-    line.args.assign(words.begin() + 1, words.end());
-    if (!ScenarioCommands::instance().find(line.command)) {
-      logError(name_, ":", number, ": unknown command \"", line.command, "\"");
-      ok = false;
-    }
-    lines_.push_back(std::move(line));
+bool ScenarioRunner::enterLoop(const ScenarioLine& line) {
+  auto count = parseInteger(line.args[0], 0, kMaxRepeat);
+  if (!count) {
+    error(line, "N is a whole number from 0 to " + std::to_string(kMaxRepeat));
+    return false;
   }
-  if (!ok) {
-    failed_ = true;
-    failure_ = "the script has unknown commands";
+  if (*count == 0) {
+    next_ = static_cast<size_t>(lines_[next_].match) + 1;
+  } else {
+    loops_.push_back(Loop{next_, *count, 0});
+    ++next_;
   }
-  return ok;
+  return true;
+}
+
+void ScenarioRunner::leaveLoop(const ScenarioLine&) {
+  Loop& loop = loops_.back();
+  if (++loop.index < loop.count) {
+    next_ = loop.repeat + 1;
+  } else {
+    loops_.pop_back();
+    ++next_;
+  }
 }
 
 void ScenarioRunner::runFrame() {
@@ -108,7 +79,13 @@ void ScenarioRunner::runFrame() {
       finished_ = true;
       return;
     }
-    const ScenarioLine& line = lines_[next_];
+    const ScenarioLine& raw = lines_[next_];
+    if (raw.command == "repeat" || raw.command == "end") {
+      if (raw.command == "end") leaveLoop(raw);
+      else if (!enterLoop(expand(raw))) return;
+      continue;
+    }
+    const ScenarioLine& line = expand(raw);
     const auto* entry = ScenarioCommands::instance().find(line.command);
     StepResult r = entry->handler(*this, line);
     firstCall_ = false;
@@ -125,13 +102,40 @@ void ScenarioRunner::runFrame() {
   }
 }
 
+StepResult ScenarioRunner::attempt(const ScenarioLine& line, std::string& expected, std::string& actual) {
+  const auto* entry = ScenarioCommands::instance().find(line.command);
+  if (!entry) {
+    actual = "unknown command " + line.command;
+    return StepResult::Failed;
+  }
+  const bool outer = trial_;
+  trial_ = true;
+  trialExpected_.clear();
+  trialActual_.clear();
+  StepResult r = entry->handler(*this, line);
+  trial_ = outer;
+  expected = trialExpected_;
+  actual = trialActual_;
+  return r;
+}
+
 StepResult ScenarioRunner::fail(const ScenarioLine& line, std::string_view expected, std::string_view actual) {
+  if (trial_) {
+    trialExpected_ = expected;
+    trialActual_ = actual;
+    return StepResult::Failed;
+  }
   failed_ = true;
   failure_ = concat(name_, ":", line.number, ": ", line.text, "\n  expected: ", expected, "\n  actual:   ", actual);
   return StepResult::Failed;
 }
 
 StepResult ScenarioRunner::error(const ScenarioLine& line, std::string_view message) {
+  if (trial_) {
+    trialExpected_.clear();
+    trialActual_ = message;
+    return StepResult::Failed;
+  }
   failed_ = true;
   failure_ = concat(name_, ":", line.number, ": ", line.text, "\n  ", message);
   return StepResult::Failed;

@@ -4,7 +4,12 @@
 //
 // Modules add their own commands (input, widgets, the bot) with ScenarioCommands::add; a
 // handler returns Done to go on with the next line in the same frame, Wait to be called again
-// next frame, or fails through ScenarioRunner::fail.
+// next frame, or fails through ScenarioRunner::fail. A command may also give a check of its
+// arguments, run on every line when the script is loaded, so that a malformed line is refused
+// with its file and line before anything runs.
+//
+// `repeat N` ... `end` blocks are run by the runner itself; inside them `$i` in an argument is
+// replaced by the iteration number of the innermost block (0 to N-1).
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -27,19 +32,28 @@ struct ScenarioLine {
   std::string text;               // the line as written
   std::vector<std::string> args;  // words after the command; "quoted text" is one word
   std::string command;
+  int match = -1;          // repeat: the index of its end; end: the index of its repeat
+  bool usesIndex = false;  // some argument holds $i
 };
 
 enum class StepResult { Done, Wait, Failed, Stop };
 
+// The most iterations one repeat block runs.
+inline constexpr int64_t kMaxRepeat = 1000000;
+
 class ScenarioCommands {
  public:
   using Handler = std::function<StepResult(ScenarioRunner&, const ScenarioLine&)>;
+  // Returns what is wrong with the arguments, or an empty text when they fit. `$i` has been
+  // replaced by 0 when the check runs.
+  using Check = std::function<std::string(const std::vector<std::string>& args)>;
   static ScenarioCommands& instance();
   // `usage` is shown when the arguments do not fit ("touch FINGER PHASE X Y").
-  void add(std::string_view name, std::string_view usage, Handler handler);
+  void add(std::string_view name, std::string_view usage, Handler handler, Check check = {});
   struct Entry {
     std::string usage;
     Handler handler;
+    Check check;
   };
   const Entry* find(std::string_view name) const;
 
@@ -50,7 +64,8 @@ class ScenarioCommands {
 
 class ScenarioRunner {
  public:
-  // Parses the script; false (with a message) for unreadable files or unknown commands.
+  // Parses the script; false (with a message naming file and line) for an unreadable file, an
+  // unknown command, arguments that do not fit, an unclosed quote or an unmatched repeat/end.
   bool load(const std::filesystem::path& file);
   bool loadText(std::string_view text, std::string name);
 
@@ -68,6 +83,9 @@ class ScenarioRunner {
   bool firstCall() const { return firstCall_; }
   double& scratchTime() { return scratchTime_; }
   int64_t& scratchCount() { return scratchCount_; }
+  // Runs an expectation as a trial: a failure is not final but returned in `expected` and
+  // `actual` (an error in `actual` alone). Used by commands that retry until it holds.
+  StepResult attempt(const ScenarioLine& line, std::string& expected, std::string& actual);
   const LogCapture& log() const { return log_; }
   LogCapture& log() { return log_; }
   // Set by handlers that need the platform (a restart, a screenshot): the host acts on it.
@@ -79,7 +97,21 @@ class ScenarioRunner {
 
  private:
   std::string name_;
+  struct Loop {
+    size_t repeat;  // index of the repeat line
+    int64_t count;
+    int64_t index;
+  };
+  bool enterLoop(const ScenarioLine& line);
+  void leaveLoop(const ScenarioLine& line);
+  const ScenarioLine& expand(const ScenarioLine& line);
+
   std::vector<ScenarioLine> lines_;
+  std::vector<Loop> loops_;
+  ScenarioLine expanded_;  // the current line with $i replaced
+  bool trial_ = false;
+  std::string trialExpected_;
+  std::string trialActual_;
   size_t next_ = 0;
   bool finished_ = false;
   bool failed_ = false;
@@ -90,7 +122,8 @@ class ScenarioRunner {
   LogCapture log_;
 };
 
-// Splits a script line into words; "quoted text" stays one word; # starts a comment.
-std::vector<std::string> splitScriptLine(std::string_view line);
+// Splits a script line into words; "quoted text" stays one word; # starts a comment. An
+// unclosed quote sets `error` (when given).
+std::vector<std::string> splitScriptLine(std::string_view line, std::string* error = nullptr);
 
 }  // namespace engine

@@ -1,10 +1,13 @@
-// The built-in scenario commands: waiting, scenes, fields, methods, globals, stored keys, log
-// lines and object state. Input, widget and bot commands are added by their modules.
-#include <cstdlib>
+// The built-in scenario commands: scenes, fields, methods, globals, stored keys, log lines and
+// object state. Waiting, input, widget and bot commands are added by their own files.
+#include <climits>
 
 #include "engine/app/scenario.h"
+#include "engine/app/scenario_args.h"
+#include "engine/app/scenario_compare.h"
 #include "engine/app/services.h"
 #include "engine/core/globals.h"
+#include "engine/core/type_registry.h"
 #include "engine/core/world.h"
 #include "engine/store/key_value_store.h"
 
@@ -12,63 +15,42 @@ namespace engine {
 namespace {
 
 using Line = ScenarioLine;
+using Args = std::vector<std::string>;
 
-bool argCount(ScenarioRunner& r, const Line& l, size_t least, size_t most, const char* usage, StepResult& out) {
-  if (l.args.size() < least || l.args.size() > most) {
-    out = r.error(l, std::string("usage: ") + usage);
-    return false;
+std::span<const std::string> tail(const Args& a, size_t from) { return {a.data() + from, a.size() - from}; }
+
+// Compares a reading with the comparison written from `from` on, failing the line when it
+// does not hold.
+StepResult expectReading(ScenarioRunner& r, const Line& l, const Reading& actual, size_t from) {
+  Comparison c;
+  if (std::string p = parseComparison(tail(l.args, from), c); !p.empty()) return r.error(l, p);
+  std::string problem;
+  switch (evaluate(actual, c, problem)) {
+    case Verdict::Holds: return StepResult::Done;
+    case Verdict::Fails: return r.fail(l, describe(c), toString(actual));
+    case Verdict::Invalid: break;
   }
-  return true;
+  return r.error(l, problem);
 }
 
-// "Type.field" → the component on the object at path, and the member name.
-struct Target {
-  Component* component = nullptr;
-  std::string member;
-};
-
-bool findTarget(ScenarioRunner& r, const Line& l, const std::string& path, const std::string& typeDotMember,
-                Target& t, StepResult& out) {
-  SceneObject* o = ScenarioRunner::findObject(path);
-  if (!o) {
-    out = r.error(l, "no object at path \"" + path + "\"");
-    return false;
-  }
-  size_t dot = typeDotMember.find('.');
-  if (dot == std::string::npos) {
-    out = r.error(l, "expected Type.member, got \"" + typeDotMember + "\"");
-    return false;
-  }
-  std::string type = typeDotMember.substr(0, dot);
-  t.member = typeDotMember.substr(dot + 1);
-  t.component = ScenarioRunner::findComponent(o, type);
-  if (!t.component) {
-    out = r.error(l, "object \"" + path + "\" has no component " + type);
-    return false;
-  }
-  return true;
+std::string checkComparison(const Args& a, size_t from) {
+  Comparison c;
+  return parseComparison(tail(a, from), c);
 }
 
-StepResult cmdWait(ScenarioRunner& r, const Line& l) {
-  StepResult out;
-  if (!argCount(r, l, 1, 1, "wait SECONDS", out)) return out;
-  const FrameTime& t = World::current()->time();
-  if (r.firstCall()) r.scratchTime() = t.time + std::atof(l.args[0].c_str());
-  return t.time + 1e-9 >= r.scratchTime() ? StepResult::Done : StepResult::Wait;
+std::string checkMember(const std::string& word) {
+  MemberPath m;
+  return parseMemberPath(word, m);
 }
 
-StepResult cmdWaitFrames(ScenarioRunner& r, const Line& l) {
-  StepResult out;
-  if (!argCount(r, l, 1, 1, "wait-frames N", out)) return out;
-  if (r.firstCall()) r.scratchCount() = std::atoll(l.args[0].c_str());
-  if (r.scratchCount() <= 0) return StepResult::Done;
-  --r.scratchCount();
-  return StepResult::Wait;
+std::string checkTrueFalse(const Args& a, size_t least, size_t most, std::string_view usage) {
+  std::string p = checkCount(a, least, most, usage);
+  return p.empty() ? checkOneOf(a.back(), "the state", {"true", "false"}) : p;
 }
+
+// --- scenes, methods, fields --------------------------------------------------------------
 
 StepResult cmdLoad(ScenarioRunner& r, const Line& l) {
-  StepResult out;
-  if (!argCount(r, l, 1, 1, "load INDEX|NAME", out)) return out;
   World& w = *World::current();
   Value v = parseValue(l.args[0]);
   int index = -1;
@@ -86,58 +68,47 @@ StepResult cmdLoad(ScenarioRunner& r, const Line& l) {
   return StepResult::Done;
 }
 
+StepResult cmdExpectScene(ScenarioRunner& r, const Line& l) {
+  const SceneInfo& s = World::current()->activeScene();
+  if (l.args[0] != s.name && l.args[0] != std::to_string(s.buildIndex)) {
+    return r.fail(l, l.args[0], std::to_string(s.buildIndex) + " " + s.name);
+  }
+  return StepResult::Done;
+}
+
 StepResult cmdCall(ScenarioRunner& r, const Line& l) {
-  StepResult out;
-  if (!argCount(r, l, 2, 3, "call PATH Type.Method [ARG]", out)) return out;
-  Target t;
-  if (!findTarget(r, l, l.args[0], l.args[1], t, out)) return out;
-  const MethodInfo* m = t.component->type().method(t.member);
-  if (!m) return r.error(l, t.component->type().name + " has no method " + t.member + " callable by name");
+  SceneObject* o = ScenarioRunner::findObject(l.args[0]);
+  if (!o) return r.error(l, "no object at path \"" + l.args[0] + "\"");
+  MemberPath m;
+  parseMemberPath(l.args[1], m);
+  Component* c = ScenarioRunner::findComponent(o, m.type);
+  if (!c) return r.error(l, "object \"" + l.args[0] + "\" has no component " + m.type);
+  const MethodInfo* method = c->type().method(m.member);
+  if (!method) return r.error(l, c->type().name + " has no method " + m.member + " callable by name");
   Value arg = l.args.size() > 2 ? parseValue(l.args[2]) : Value{};
-  if (m->arg == ArgKind::String && l.args.size() > 2) arg = l.args[2];
-  if (!m->call(*t.component, arg)) return r.error(l, "the method cannot take " + valueToString(arg));
+  if (method->arg == ArgKind::String && l.args.size() > 2) arg = l.args[2];
+  if (!method->call(*c, arg)) return r.error(l, "the method cannot take " + valueToString(arg));
   return StepResult::Done;
 }
 
 StepResult cmdSet(ScenarioRunner& r, const Line& l) {
-  StepResult out;
-  if (!argCount(r, l, 3, 3, "set PATH Type.field VALUE", out)) return out;
-  Target t;
-  if (!findTarget(r, l, l.args[0], l.args[1], t, out)) return out;
-  if (t.member == "enabled") {
-    auto on = valueAsBool(parseValue(l.args[2]));
-    if (!on) return r.error(l, "enabled takes true or false");
-    t.component->setEnabled(*on);
-    return StepResult::Done;
-  }
-  const FieldInfo* f = t.component->type().field(t.member);
-  if (!f) return r.error(l, t.component->type().name + " has no field " + t.member);
-  if (!f->set(*t.component, parseValue(l.args[2]))) return r.error(l, "the field cannot take " + l.args[2]);
+  MemberPath m;
+  parseMemberPath(l.args[1], m);
+  if (std::string p = writeMember(l.args[0], m, l.args[2]); !p.empty()) return r.error(l, p);
   return StepResult::Done;
 }
 
 StepResult cmdExpect(ScenarioRunner& r, const Line& l) {
-  StepResult out;
-  if (!argCount(r, l, 3, 3, "expect PATH Type.field VALUE", out)) return out;
-  Target t;
-  if (!findTarget(r, l, l.args[0], l.args[1], t, out)) return out;
-  Value actual;
-  if (t.member == "enabled") {
-    actual = t.component->enabled();
-  } else {
-    const FieldInfo* f = t.component->type().field(t.member);
-    if (!f) return r.error(l, t.component->type().name + " has no field " + t.member);
-    actual = f->get(*t.component);
-  }
-  Value expected = parseValue(l.args[2]);
-  if (std::holds_alternative<std::string>(actual)) expected = l.args[2];
-  if (!valuesEqual(expected, actual)) return r.fail(l, l.args[2], valueToString(actual));
-  return StepResult::Done;
+  MemberPath m;
+  parseMemberPath(l.args[1], m);
+  Reading actual;
+  if (std::string p = readMember(l.args[0], m, actual); !p.empty()) return r.error(l, p);
+  return expectReading(r, l, actual, 2);
 }
 
+// --- globals and stored keys --------------------------------------------------------------
+
 StepResult cmdSetGlobal(ScenarioRunner& r, const Line& l) {
-  StepResult out;
-  if (!argCount(r, l, 2, 2, "set-global NAME VALUE", out)) return out;
   if (!GlobalRegistry::instance().has(l.args[0])) return r.error(l, "no global " + l.args[0]);
   if (!GlobalRegistry::instance().set(l.args[0], parseValue(l.args[1]))) {
     return r.error(l, "the global cannot take " + l.args[1]);
@@ -146,54 +117,50 @@ StepResult cmdSetGlobal(ScenarioRunner& r, const Line& l) {
 }
 
 StepResult cmdExpectGlobal(ScenarioRunner& r, const Line& l) {
-  StepResult out;
-  if (!argCount(r, l, 2, 2, "expect-global NAME VALUE", out)) return out;
   if (!GlobalRegistry::instance().has(l.args[0])) return r.error(l, "no global " + l.args[0]);
-  Value actual = GlobalRegistry::instance().get(l.args[0]);
-  Value expected = std::holds_alternative<std::string>(actual) ? Value(l.args[1]) : parseValue(l.args[1]);
-  if (!valuesEqual(expected, actual)) return r.fail(l, l.args[1], valueToString(actual));
-  return StepResult::Done;
+  return expectReading(r, l, scalarReading(GlobalRegistry::instance().get(l.args[0])), 1);
 }
 
 StepResult cmdSetKey(ScenarioRunner& r, const Line& l) {
-  StepResult out;
-  if (!argCount(r, l, 3, 3, "set-key KEY int|float VALUE", out)) return out;
   KeyValueStore* store = services().store;
   if (!store) return r.error(l, "no store");
-  if (l.args[1] == "int") store->setInt(l.args[0], std::atoi(l.args[2].c_str()));
-  else if (l.args[1] == "float") store->setFloat(l.args[0], std::strtof(l.args[2].c_str(), nullptr));
-  else return r.error(l, "the type is int or float");
+  if (l.args[1] == "int") store->setInt(l.args[0], static_cast<int>(parseInteger(l.args[2], INT_MIN, INT_MAX).value_or(0)));
+  else store->setFloat(l.args[0], parseNumber(l.args[2]).value_or(0.0f));
   return StepResult::Done;
 }
 
+// expect-key KEY [int|float] VALUE|absent, or a comparison in place of VALUE.
+size_t keyComparisonStart(const Args& a) { return a.size() >= 3 && (a[1] == "int" || a[1] == "float") ? 2 : 1; }
+
 StepResult cmdExpectKey(ScenarioRunner& r, const Line& l) {
-  StepResult out;
-  if (!argCount(r, l, 2, 3, "expect-key KEY [int|float] VALUE|absent", out)) return out;
   KeyValueStore* store = services().store;
   if (!store) return r.error(l, "no store");
   auto stored = store->find(l.args[0]);
-  const std::string& want = l.args.back();
-  std::string actual = "absent";
+  const size_t from = keyComparisonStart(l.args);
+  const bool wantAbsent = l.args.size() == from + 1 && l.args[from] == "absent";
   std::string type;
+  Reading actual;
   if (stored) {
     if (auto* i = std::get_if<int>(&*stored)) {
-      actual = std::to_string(*i);
+      actual.value = *i;
       type = "int";
     } else {
-      actual = valueToString(Value(std::get<float>(*stored)));
+      actual.value = std::get<float>(*stored);
       type = "float";
     }
   }
-  if (want == "absent") {
-    if (stored) return r.fail(l, "absent", type + " " + actual);
+  if (wantAbsent) {
+    if (stored) return r.fail(l, "absent", type + " " + toString(actual));
     return StepResult::Done;
   }
+  std::string want;
+  for (size_t i = from; i < l.args.size(); ++i) want += (i > from ? " " : "") + l.args[i];
   if (!stored) return r.fail(l, want, "absent");
-  if (l.args.size() == 3 && l.args[1] != type) return r.fail(l, l.args[1] + " " + want, type + " " + actual);
-  Value actualValue = type == "int" ? Value(std::get<int>(*stored)) : Value(std::get<float>(*stored));
-  if (!valuesEqual(parseValue(want), actualValue)) return r.fail(l, want, actual);
-  return StepResult::Done;
+  if (from == 2 && l.args[1] != type) return r.fail(l, l.args[1] + " " + want, type + " " + toString(actual));
+  return expectReading(r, l, actual, from);
 }
+
+// --- log lines ----------------------------------------------------------------------------
 
 std::string joinArgs(const Line& l) {
   std::string s;
@@ -202,16 +169,12 @@ std::string joinArgs(const Line& l) {
 }
 
 StepResult cmdExpectLog(ScenarioRunner& r, const Line& l) {
-  StepResult out;
-  if (!argCount(r, l, 1, 64, "expect-log TEXT", out)) return out;
   std::string text = joinArgs(l);
   if (!r.log().contains(text)) return r.fail(l, "a log line containing \"" + text + "\"", "none");
   return StepResult::Done;
 }
 
 StepResult cmdExpectNoLog(ScenarioRunner& r, const Line& l) {
-  StepResult out;
-  if (!argCount(r, l, 1, 64, "expect-no-log TEXT", out)) return out;
   std::string text = joinArgs(l);
   for (const std::string& line : r.log().lines()) {
     if (line.find(text) != std::string::npos) return r.fail(l, "no log line containing \"" + text + "\"", line);
@@ -224,9 +187,9 @@ StepResult cmdClearLog(ScenarioRunner& r, const Line&) {
   return StepResult::Done;
 }
 
+// --- objects ------------------------------------------------------------------------------
+
 StepResult cmdExpectActive(ScenarioRunner& r, const Line& l) {
-  StepResult out;
-  if (!argCount(r, l, 2, 2, "expect-active PATH true|false", out)) return out;
   SceneObject* o = ScenarioRunner::findObject(l.args[0]);
   bool want = l.args[1] == "true";
   if (!o) return r.fail(l, l.args[1], "no such object");
@@ -235,31 +198,19 @@ StepResult cmdExpectActive(ScenarioRunner& r, const Line& l) {
 }
 
 StepResult cmdExpectExists(ScenarioRunner& r, const Line& l) {
-  StepResult out;
-  if (!argCount(r, l, 2, 2, "expect-exists PATH true|false", out)) return out;
   bool exists = ScenarioRunner::findObject(l.args[0]) != nullptr;
   if (exists != (l.args[1] == "true")) return r.fail(l, l.args[1], exists ? "true" : "false");
   return StepResult::Done;
 }
 
 StepResult cmdSetActive(ScenarioRunner& r, const Line& l) {
-  StepResult out;
-  if (!argCount(r, l, 2, 2, "set-active PATH true|false", out)) return out;
   SceneObject* o = ScenarioRunner::findObject(l.args[0]);
   if (!o) return r.error(l, "no object at path \"" + l.args[0] + "\"");
   o->setActive(l.args[1] == "true");
   return StepResult::Done;
 }
 
-StepResult cmdExpectScene(ScenarioRunner& r, const Line& l) {
-  StepResult out;
-  if (!argCount(r, l, 1, 1, "expect-scene INDEX|NAME", out)) return out;
-  const SceneInfo& s = World::current()->activeScene();
-  if (l.args[0] != s.name && l.args[0] != std::to_string(s.buildIndex)) {
-    return r.fail(l, l.args[0], std::to_string(s.buildIndex) + " " + s.name);
-  }
-  return StepResult::Done;
-}
+// --- the rest -----------------------------------------------------------------------------
 
 StepResult cmdEcho(ScenarioRunner&, const Line& l) {
   logInfo("scenario: ", joinArgs(l));
@@ -273,30 +224,62 @@ StepResult cmdHost(ScenarioRunner& r, const Line& l) {
   return StepResult::Done;
 }
 
+// A check for commands whose only rule is their number of arguments.
+ScenarioCommands::Check counted(size_t least, size_t most, std::string usage) {
+  return [=](const Args& a) { return checkCount(a, least, most, usage); };
+}
+
 }  // namespace
 
 void registerBasicScenarioCommands(ScenarioCommands& c) {
-  c.add("wait", "wait SECONDS", cmdWait);
-  c.add("wait-frames", "wait-frames N", cmdWaitFrames);
-  c.add("load", "load INDEX|NAME", cmdLoad);
-  c.add("call", "call PATH Type.Method [ARG]", cmdCall);
-  c.add("set", "set PATH Type.field VALUE", cmdSet);
-  c.add("expect", "expect PATH Type.field VALUE", cmdExpect);
-  c.add("set-global", "set-global NAME VALUE", cmdSetGlobal);
-  c.add("expect-global", "expect-global NAME VALUE", cmdExpectGlobal);
-  c.add("set-key", "set-key KEY int|float VALUE", cmdSetKey);
-  c.add("expect-key", "expect-key KEY [int|float] VALUE|absent", cmdExpectKey);
-  c.add("expect-log", "expect-log TEXT", cmdExpectLog);
-  c.add("expect-no-log", "expect-no-log TEXT", cmdExpectNoLog);
-  c.add("clear-log", "clear-log", cmdClearLog);
-  c.add("expect-active", "expect-active PATH true|false", cmdExpectActive);
-  c.add("expect-exists", "expect-exists PATH true|false", cmdExpectExists);
-  c.add("set-active", "set-active PATH true|false", cmdSetActive);
-  c.add("expect-scene", "expect-scene INDEX|NAME", cmdExpectScene);
+  c.add("load", "load INDEX|NAME", cmdLoad, counted(1, 1, "load INDEX|NAME"));
+  c.add("expect-scene", "expect-scene INDEX|NAME", cmdExpectScene, counted(1, 1, "expect-scene INDEX|NAME"));
+  c.add("call", "call PATH Type.Method [ARG]", cmdCall, [](const Args& a) {
+    std::string p = checkCount(a, 2, 3, "call PATH Type.Method [ARG]");
+    MemberPath m;
+    if (p.empty()) p = parseMemberPath(a[1], m);
+    if (p.empty() && (m.component >= 0 || m.length)) p = "a method is named Type.Method";
+    return p;
+  });
+  c.add("set", "set PATH Type.field VALUE", cmdSet, [](const Args& a) {
+    std::string p = checkCount(a, 3, 3, "set PATH Type.field VALUE");
+    MemberPath m;
+    if (p.empty()) p = parseMemberPath(a[1], m);
+    if (p.empty() && m.length) p = "a length cannot be set";
+    return p;
+  });
+  c.add("expect", "expect PATH Type.field [OP] VALUE", cmdExpect, [](const Args& a) {
+    std::string p = checkCount(a, 3, 5, "expect PATH Type.field [OP] VALUE");
+    return p.empty() ? firstProblem({checkMember(a[1]), checkComparison(a, 2)}) : p;
+  });
+  c.add("set-global", "set-global NAME VALUE", cmdSetGlobal, counted(2, 2, "set-global NAME VALUE"));
+  c.add("expect-global", "expect-global NAME [OP] VALUE", cmdExpectGlobal, [](const Args& a) {
+    std::string p = checkCount(a, 2, 4, "expect-global NAME [OP] VALUE");
+    return p.empty() ? checkComparison(a, 1) : p;
+  });
+  c.add("set-key", "set-key KEY int|float VALUE", cmdSetKey, [](const Args& a) {
+    std::string p = checkCount(a, 3, 3, "set-key KEY int|float VALUE");
+    if (p.empty()) p = checkOneOf(a[1], "the type", {"int", "float"});
+    if (p.empty()) p = a[1] == "int" ? checkInteger(a[2], "VALUE", INT_MIN, INT_MAX) : checkNumber(a[2], "VALUE");
+    return p;
+  });
+  c.add("expect-key", "expect-key KEY [int|float] [OP] VALUE|absent", cmdExpectKey, [](const Args& a) {
+    std::string p = checkCount(a, 2, 5, "expect-key KEY [int|float] [OP] VALUE|absent");
+    return p.empty() ? checkComparison(a, keyComparisonStart(a)) : p;
+  });
+  c.add("expect-log", "expect-log TEXT", cmdExpectLog, counted(1, 64, "expect-log TEXT"));
+  c.add("expect-no-log", "expect-no-log TEXT", cmdExpectNoLog, counted(1, 64, "expect-no-log TEXT"));
+  c.add("clear-log", "clear-log", cmdClearLog, counted(0, 0, "clear-log"));
+  c.add("expect-active", "expect-active PATH true|false", cmdExpectActive,
+        [](const Args& a) { return checkTrueFalse(a, 2, 2, "expect-active PATH true|false"); });
+  c.add("expect-exists", "expect-exists PATH true|false", cmdExpectExists,
+        [](const Args& a) { return checkTrueFalse(a, 2, 2, "expect-exists PATH true|false"); });
+  c.add("set-active", "set-active PATH true|false", cmdSetActive,
+        [](const Args& a) { return checkTrueFalse(a, 2, 2, "set-active PATH true|false"); });
   c.add("echo", "echo TEXT", cmdEcho);
-  c.add("stop", "stop", cmdStop);
-  c.add("restart", "restart", cmdHost);
-  c.add("screenshot", "screenshot FILE", cmdHost);
+  c.add("stop", "stop", cmdStop, counted(0, 0, "stop"));
+  c.add("restart", "restart", cmdHost, counted(0, 0, "restart"));
+  c.add("screenshot", "screenshot FILE", cmdHost, counted(1, 1, "screenshot FILE"));
 }
 
 }  // namespace engine
