@@ -30,7 +30,7 @@ StepResult expectReading(ScenarioRunner& r, const Line& l, const Reading& actual
     case Verdict::Fails: return r.fail(l, describe(c), toString(actual));
     case Verdict::Invalid: break;
   }
-  return r.error(l, problem);
+  return r.error(l, problem + "; it reads " + toString(actual));
 }
 
 std::string checkComparison(const Args& a, size_t from) {
