@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 
 namespace engine {
 
@@ -65,6 +66,15 @@ std::string checkOneOf(std::string_view word, std::string_view what, std::initia
     list += c;
   }
   return std::string(what) + " is " + list + ", not \"" + std::string(word) + "\"";
+}
+
+std::string checkValue(std::string_view word) {
+  std::string_view digits = word;
+  if (!digits.empty() && (digits.front() == '-' || digits.front() == '+')) digits.remove_prefix(1);
+  if (digits.empty() || digits.find_first_not_of("0123456789") != std::string_view::npos) return {};
+  if (parseInteger(word.front() == '+' ? word.substr(1) : word, INT32_MIN, INT32_MAX)) return {};
+  return "the whole number " + std::string(word) + " is out of range (" + std::to_string(INT32_MIN) + " to " +
+         std::to_string(INT32_MAX) + ")";
 }
 
 std::string firstProblem(std::initializer_list<std::string> problems) {

@@ -22,6 +22,10 @@ std::string checkInteger(std::string_view word, std::string_view what, int64_t l
 std::string checkNumber(std::string_view word, std::string_view what, double least = -1e30);
 std::string checkOneOf(std::string_view word, std::string_view what, std::initializer_list<std::string_view> choices);
 
+// A value for a field, a global or a method: refused when written as a whole number that does
+// not fit an int (it would wrap where an int takes it).
+std::string checkValue(std::string_view word);
+
 // The first non-empty message of a list of checks.
 std::string firstProblem(std::initializer_list<std::string> problems);
 

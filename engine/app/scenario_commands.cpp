@@ -239,6 +239,7 @@ void registerBasicScenarioCommands(ScenarioCommands& c) {
     MemberPath m;
     if (p.empty()) p = parseMemberPath(a[1], m);
     if (p.empty() && (m.component >= 0 || m.length)) p = "a method is named Type.Method";
+    if (p.empty() && a.size() == 3) p = checkValue(a[2]);
     return p;
   });
   c.add("set", "set PATH Type.field VALUE", cmdSet, [](const Args& a) {
@@ -246,13 +247,16 @@ void registerBasicScenarioCommands(ScenarioCommands& c) {
     MemberPath m;
     if (p.empty()) p = parseMemberPath(a[1], m);
     if (p.empty() && m.length) p = "a length cannot be set";
-    return p;
+    return p.empty() ? checkValue(a[2]) : p;
   });
   c.add("expect", "expect PATH Type.field [OP] VALUE", cmdExpect, [](const Args& a) {
     std::string p = checkCount(a, 3, 5, "expect PATH Type.field [OP] VALUE");
     return p.empty() ? firstProblem({checkMember(a[1]), checkComparison(a, 2)}) : p;
   });
-  c.add("set-global", "set-global NAME VALUE", cmdSetGlobal, counted(2, 2, "set-global NAME VALUE"));
+  c.add("set-global", "set-global NAME VALUE", cmdSetGlobal, [](const Args& a) {
+    std::string p = checkCount(a, 2, 2, "set-global NAME VALUE");
+    return p.empty() ? checkValue(a[1]) : p;
+  });
   c.add("expect-global", "expect-global NAME [OP] VALUE", cmdExpectGlobal, [](const Args& a) {
     std::string p = checkCount(a, 2, 4, "expect-global NAME [OP] VALUE");
     return p.empty() ? checkComparison(a, 1) : p;
