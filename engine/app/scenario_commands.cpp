@@ -4,7 +4,7 @@
 
 #include "engine/app/scenario.h"
 #include "engine/app/scenario_args.h"
-#include "engine/app/scenario_compare.h"
+#include "engine/app/scenario_members.h"
 #include "engine/app/services.h"
 #include "engine/core/globals.h"
 #include "engine/core/type_registry.h"

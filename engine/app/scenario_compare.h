@@ -6,8 +6,6 @@
 //   OP VALUE              OP is == != < <= > >=; ordering compares numbers only
 //   ~ VALUE TOLERANCE     within TOLERANCE; for vectors each component; angles the short way round
 //
-// Vector fields are read whole ("1 2 3"), by component (Type.field.x .y .z .w) or by length
-// (|Type.field|).
 #include <array>
 #include <span>
 #include <string>
@@ -16,9 +14,6 @@
 #include "engine/core/value.h"
 
 namespace engine {
-
-class SceneObject;
-class Component;
 
 struct Reading {
   Value value;     // a scalar, or the text of a vector
@@ -49,19 +44,5 @@ enum class Verdict { Holds, Fails, Invalid };
 // Invalid (with `message`) when the comparison cannot apply to the reading (ordering texts, a
 // vector against a number, ...).
 Verdict evaluate(const Reading& actual, const Comparison& c, std::string& message);
-
-// "Type.field", "Type.field.y" or "|Type.field|", split into its parts.
-struct MemberPath {
-  std::string type;
-  std::string member;
-  int component = -1;  // 0..3 for .x .y .z .w
-  bool length = false;
-};
-std::string parseMemberPath(std::string_view text, MemberPath& out);
-
-// Reads or writes a member of the object at `path`; an empty text on success, else what is
-// wrong (no object, no component, no field, not a vector...). `Transform` is every object's.
-std::string readMember(std::string_view path, const MemberPath& m, Reading& out);
-std::string writeMember(std::string_view path, const MemberPath& m, const std::string& text);
 
 }  // namespace engine

@@ -10,6 +10,8 @@
 
 namespace engine {
 
+class SceneObject;
+
 inline constexpr std::string_view kTransformType = "Transform";
 
 // False when the member is not one of the above.

@@ -4,7 +4,7 @@
 
 #include "engine/app/scenario.h"
 #include "engine/app/scenario_args.h"
-#include "engine/app/scenario_compare.h"
+#include "engine/app/scenario_members.h"
 #include "engine/core/world.h"
 
 namespace engine {
