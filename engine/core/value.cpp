@@ -37,7 +37,11 @@ Value parseValue(std::string_view text) {
 
 std::optional<int> valueAsInt(const Value& v) {
   if (auto* i = std::get_if<int>(&v)) return *i;
-  if (auto* f = std::get_if<float>(&v)) return static_cast<int>(*f);
+  if (auto* f = std::get_if<float>(&v)) {
+    // A float outside int's range (or NaN) has no int value; casting it would be undefined.
+    if (!(*f >= -2147483648.0f && *f < 2147483648.0f)) return std::nullopt;
+    return static_cast<int>(*f);
+  }
   if (auto* b = std::get_if<bool>(&v)) return *b ? 1 : 0;
   return std::nullopt;
 }
