@@ -1,9 +1,11 @@
 // The mixer's cost per device buffer (1024 stereo frames) with eight sources playing: seven
 // game sounds (some at other pitches, so the interpolating path is measured too) and the
-// looping battle music. Also the one-off cost of synthesising every game clip.
+// looping battle music on the music bus, through the output stage (ducking, limiter, soft
+// clip), which the loud sum keeps busy. Also the one-off cost of synthesising every game clip.
 #include <benchmark/benchmark.h>
 
 #include <array>
+#include <string_view>
 #include <vector>
 
 #include "engine/audio/audio_clip_library.h"
@@ -31,6 +33,7 @@ void BM_MixBuffer8Sources(benchmark::State& state) {
     s->setClip(library.find(v.clip));
     s->setPitch(v.pitch);
     s->setLoop(true);  // every voice stays busy for the whole measurement
+    if (v.clip == std::string_view("music_battle")) s->setBus(engine::AudioBus::Music);
     s->play();
   }
   std::vector<float> out(kFrames * engine::AudioMixer::kChannels);

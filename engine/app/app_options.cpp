@@ -43,6 +43,7 @@ std::string appHelpText() {
   --fullscreen           start in full screen
   --level ENV:LEVEL      start a level directly (environment and level, from 1)
   --screenshot FILE      save the last frame as a PNG when the run ends
+  --audio-out FILE       headless: write the sound mix to a WAV file (float, 44.1 kHz stereo)
   --log-level LEVEL      debug, info, warning or error (default info)
 )";
 }
@@ -71,6 +72,7 @@ bool parseAppOptions(int argc, const char* const* argv, AppOptions& o, std::stri
     else if (a == "--data-dir") { if (!value(v)) return false; o.dataDir = v; }
     else if (a == "--screenshot") { if (!value(v)) return false; o.screenshot = v; }
     else if (a == "--level") { if (!value(v)) return false; o.level = v; }
+    else if (a == "--audio-out") { if (!value(v)) return false; o.audioOut = v; }
     else if (a == "--log-level") {
       if (!value(v)) return false;
       if (v != "debug" && v != "info" && v != "warning" && v != "error") {
@@ -107,6 +109,10 @@ bool parseAppOptions(int argc, const char* const* argv, AppOptions& o, std::stri
       error = "unknown option " + std::string(a) + " (see --help)";
       return false;
     }
+  }
+  if (!o.audioOut.empty() && !o.headless) {
+    error = "--audio-out needs --headless (a window plays through the sound device)";
+    return false;
   }
   return true;
 }

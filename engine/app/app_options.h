@@ -19,6 +19,7 @@ struct AppOptions {
   std::string contentDir;         // empty: the installed content folder, else the build tree's
   std::string dataDir;            // empty: $XDG_DATA_HOME/redoubt or ~/.local/share/redoubt
   std::string screenshot;
+  std::string audioOut;           // headless: the mix written to this WAV file
   std::string level;              // "ENV:LEVEL", read by the game
   std::string logLevel = "info";
   uint64_t seed = 1;

@@ -39,13 +39,20 @@ void AudioMixer::detach(AudioSource& source) {
 
 void AudioMixer::mix(float* out, int frames) {
   if (frames <= 0) return;
-  const int count = frames * kChannels;
-  std::fill(out, out + count, 0.0f);
   {
     std::lock_guard lock(mutex_);
-    for (AudioSource* s : sources_) mixSource(*s, out, frames);
+    // The effects bus is summed in `out` itself, the music bus beside it.
+    for (int done = 0; done < frames; done += kChunkFrames) {
+      const int n = std::min(kChunkFrames, frames - done);
+      float* effects = out + done * kChannels;
+      std::fill(effects, effects + n * kChannels, 0.0f);
+      std::fill(music_.begin(), music_.begin() + n * kChannels, 0.0f);
+      for (AudioSource* s : sources_) mixSource(*s, s->bus_ == AudioBus::Music ? music_.data() : effects, n);
+      dynamics_.process(effects, music_.data(), effects, n);
+    }
   }
-  for (int i = 0; i < count; ++i) out[i] = std::clamp(out[i], -1.0f, 1.0f);
+  duckGain_.store(dynamics_.duckGain(), std::memory_order_relaxed);
+  limiterGain_.store(dynamics_.limiterGain(), std::memory_order_relaxed);
   framesMixed_.fetch_add(static_cast<uint64_t>(frames), std::memory_order_relaxed);
 }
 

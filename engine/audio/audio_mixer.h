@@ -1,12 +1,18 @@
 #pragma once
 // The software mixer: sums every playing AudioSource into an interleaved stereo float buffer
-// at kMixRate. mix() is called by the audio device's callback, or directly where there is no
-// device (tests, benchmarks). It allocates nothing and holds one lock while it runs; the
-// sources' methods take the same lock, so a change is either fully before or after a buffer.
+// at kMixRate, on two buses (effects and music, by each source's bus), then runs the output
+// stage (MixDynamics: music ducked under loud effects, peak limiter, soft clip). mix() is called
+// by the audio device's callback, or directly where there is no device (tests, benchmarks, a
+// headless capture), from one thread at a time. It allocates nothing and holds one lock while
+// it runs; the sources' methods take the same lock, so a change is either fully before or after
+// a buffer.
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <mutex>
 #include <vector>
+
+#include "engine/audio/mix_dynamics.h"
 
 namespace engine {
 
@@ -24,13 +30,17 @@ class AudioMixer {
   static AudioMixer& main();
 
   // Writes frames × 2 samples (left, right, left, ...): the sum of every playing source, each
-  // scaled by its volume, clamped to [-1, 1]; advances the sources by `frames` output frames.
+  // scaled by its volume, through the output stage, so no sample goes beyond
+  // MixDynamics::kCeiling (-1 dBFS); advances the sources by `frames` output frames.
   void mix(float* out, int frames);
 
   // Sources currently mixed (enabled on active objects).
   int sourceCount() const;
   // Output frames produced since the mixer was made (any thread).
   uint64_t framesMixed() const { return framesMixed_.load(std::memory_order_relaxed); }
+  // The output stage's gains after the last buffer (1 = untouched; any thread).
+  float musicDuckGain() const { return duckGain_.load(std::memory_order_relaxed); }
+  float limiterGain() const { return limiterGain_.load(std::memory_order_relaxed); }
 
  private:
   friend class AudioSource;
@@ -39,9 +49,16 @@ class AudioMixer {
   void detach(AudioSource& source);
   static void mixSource(AudioSource& source, float* out, int frames);
 
+  // Frames per pass through the buses: any buffer size is mixed in pieces of at most this.
+  static constexpr int kChunkFrames = 256;
+
   mutable std::mutex mutex_;
   std::vector<AudioSource*> sources_;
   std::atomic<uint64_t> framesMixed_{0};
+  MixDynamics dynamics_;
+  std::array<float, kChunkFrames * kChannels> music_{};
+  std::atomic<float> duckGain_{1.0f};
+  std::atomic<float> limiterGain_{1.0f};
 };
 
 }  // namespace engine

@@ -16,10 +16,17 @@ struct AudioSourceFields {
     t.field("pitch", &AudioSource::pitch_);
     t.field("loop", &AudioSource::loop_);
     t.field("playOnAwake", &AudioSource::playOnAwake_);
+    t.field("bus", &AudioSource::bus_);
     t.method("play", &AudioSource::play);
     t.method("stop", &AudioSource::stop);
   }
 };
+
+template <>
+std::span<const char* const> enumNames<AudioBus>() {
+  static constexpr const char* kNames[] = {"Effects", "Music"};
+  return kNames;
+}
 
 REDOUBT_COMPONENT(AudioSource) { AudioSourceFields::reflect(t); }
 
@@ -32,7 +39,8 @@ AudioSource::AudioSource(const AudioSource& other)
       volume_(other.volume_),
       pitch_(other.pitch_),
       loop_(other.loop_),
-      playOnAwake_(other.playOnAwake_) {}
+      playOnAwake_(other.playOnAwake_),
+      bus_(other.bus_) {}
 
 AudioSource::~AudioSource() {
   std::lock_guard lock(mixer_->mutex_);
@@ -70,6 +78,11 @@ void AudioSource::setVolume(float volume) {
 void AudioSource::setPitch(float pitch) {
   std::lock_guard lock(mixer_->mutex_);
   pitch_ = std::max(0.0f, pitch);
+}
+
+void AudioSource::setBus(AudioBus bus) {
+  std::lock_guard lock(mixer_->mutex_);
+  bus_ = bus;
 }
 
 void AudioSource::setLoop(bool loop) {

@@ -5,12 +5,14 @@
 // what is playing already (a volume change is heard at once).
 //
 // Content fields: clip (a clip name, see AudioClipRef), volume (0..1), pitch (playback rate,
-// 1 = as recorded), loop, playOnAwake (play whenever the source becomes enabled).
+// 1 = as recorded), loop, playOnAwake (play whenever the source becomes enabled), bus
+// ("Effects", the default, or "Music": ducked under loud effects).
 //
 // Thread safety: the main thread calls the methods; the mixer may run on the audio device's
 // thread. Both sides hold the mixer's lock while they touch a source's voice.
 #include <cstdint>
 
+#include "engine/audio/audio_bus.h"
 #include "engine/audio/audio_clip_ref.h"
 #include "engine/core/component.h"
 
@@ -39,6 +41,8 @@ class AudioSource : public Component {
   void setLoop(bool loop);
   bool playOnAwake() const { return playOnAwake_; }
   void setPlayOnAwake(bool value) { playOnAwake_ = value; }
+  AudioBus bus() const { return bus_; }
+  void setBus(AudioBus bus);
 
   // Plays the clip from its start. Does nothing without a clip or while the source is not
   // active and enabled.
@@ -63,6 +67,7 @@ class AudioSource : public Component {
   float pitch_ = 1.0f;
   bool loop_ = false;
   bool playOnAwake_ = true;
+  AudioBus bus_ = AudioBus::Effects;
   // Voice state, advanced by the mixer.
   bool playing_ = false;
   double position_ = 0.0;  // frames into the clip

@@ -2,6 +2,7 @@
 
 #include "engine/core/type_registry.h"
 #include "engine/core/world.h"
+#include "game/audio/sound_levels.h"
 #include "game/core/script_global.h"
 
 using engine::AudioClipRef;
@@ -39,8 +40,13 @@ void SoundsManager::PlaySound(EnumSounds enumSound, const engine::Ref<AudioSourc
                               const std::vector<SoundsContainer>& list) {
   AudioSource* s = source.get();
   if (!s) return;
+  SoundFamily family = SoundFamily::Weapon;
+  if (&list == &m_TankSounds) family = SoundFamily::Tank;
+  else if (&list == &m_EnemySounds) family = SoundFamily::Enemy;
+  else if (&list == &m_PlayerSounds) family = SoundFamily::Player;
+  else if (&list == &m_MenuSounds) family = SoundFamily::Menu;
   s->setPitch(1.0f);
-  s->setVolume(ScriptGlobal::g_SoundValue);
+  s->setVolume(ScriptGlobal::g_SoundValue * SoundLevel(enumSound, family));
   s->stop();
   s->setClip(GetSound(enumSound, list));
   s->play();
@@ -63,12 +69,12 @@ void SoundsManager::PlayMusic(EnumMusic enumMusic, AudioClipRef clip) {
     case EnumMusic::MENU: {
       AudioClipRef menu = GetMusic(EnumMusic::MENU);
       if (menu != music->clip()) {
-        music->setVolume(ScriptGlobal::g_MusicVolume);
+        music->setVolume(ScriptGlobal::g_MusicVolume * kMusicLevel);
         music->setClip(menu);
         music->setLoop(true);
         music->play();
       }
-      music->setVolume(ScriptGlobal::g_MusicVolume);
+      music->setVolume(ScriptGlobal::g_MusicVolume * kMusicLevel);
       break;
     }
     case EnumMusic::GAMEPLAY:
@@ -92,5 +98,5 @@ AudioClipRef SoundsManager::GetMusic(EnumMusic enumMusic) const {
 }
 
 void SoundsManager::MusicVolumeChanging() {
-  if (AudioSource* music = m_MusicSource.get()) music->setVolume(ScriptGlobal::g_MusicVolume);
+  if (AudioSource* music = m_MusicSource.get()) music->setVolume(ScriptGlobal::g_MusicVolume * kMusicLevel);
 }

@@ -7,9 +7,9 @@
 //   if (s) s->PlaySound(EnumSounds::FIRE_PISTOL, s->m_SoundSourceWeapon, s->m_WeaponSounds);
 //
 // A new sound on a source cuts the one that source was playing; sources overlap freely.
-// Sound volume is ScriptGlobal::g_SoundValue, taken when a sound starts; music volume is
-// ScriptGlobal::g_MusicVolume, applied at once by MusicVolumeChanging. Missing sources or
-// clips play nothing.
+// Sound volume is ScriptGlobal::g_SoundValue times the kind's level (sound_levels.h), taken
+// when a sound starts; music volume is ScriptGlobal::g_MusicVolume times kMusicLevel, applied at
+// once by MusicVolumeChanging. Missing sources or clips play nothing.
 #include <vector>
 
 #include "engine/audio/audio_source.h"
@@ -40,7 +40,8 @@ class SoundsManager : public engine::Component {
   static SoundsManager* Instance();
 
   // Plays the first clip of `enumSound` in `list` on `source` from its start, at pitch 1 and
-  // the current sound volume, cutting what the source played. No entry: the source goes quiet.
+  // the current sound volume times the kind's level in the family of `list`, cutting what the
+  // source played. No entry: the source goes quiet.
   void PlaySound(EnumSounds enumSound, const engine::Ref<engine::AudioSource>& source,
                  const std::vector<SoundsContainer>& list);
   // The clip of the first entry of that kind, or none.
@@ -51,6 +52,7 @@ class SoundsManager : public engine::Component {
   void PlayMusic(EnumMusic enumMusic, engine::AudioClipRef clip = {});
   // The clip of the first m_Musics entry of that kind, or none.
   engine::AudioClipRef GetMusic(EnumMusic enumMusic) const;
-  // Applies ScriptGlobal::g_MusicVolume to the music source (after the music slider moved).
+  // Applies ScriptGlobal::g_MusicVolume (times kMusicLevel) to the music source (after the music
+  // slider moved).
   void MusicVolumeChanging();
 };

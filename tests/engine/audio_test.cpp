@@ -15,6 +15,8 @@
 #include "engine/audio/audio_device.h"
 #include "engine/audio/audio_mixer.h"
 #include "engine/audio/audio_source.h"
+#include "engine/audio/mix_dynamics.h"
+#include "engine/audio/wav_file.h"
 #include "engine/audio/synth_buffer.h"
 #include "engine/audio/synth_filter.h"
 #include "engine/audio/synth_oscillator.h"
@@ -39,6 +41,8 @@ AudioClip rampClip(int frames, float step = 0.01f) {
 
 class AudioTest : public ::testing::Test {
  protected:
+  // The shared mixer's output stage comes to rest after whatever an earlier test played.
+  void SetUp() override { mix(4 * kMixRate); }
   AudioSource* makeSource(const AudioClip* clip, bool loop = false) {
     SceneObject* o = world.createObject("source");
     auto* s = o->addComponent<AudioSource>();
@@ -126,7 +130,7 @@ TEST_F(AudioTest, PitchReadsWithLinearInterpolationAndTheClipEndsOrLoops) {
   }
 }
 
-TEST_F(AudioTest, VolumeAppliesToWhatIsPlayingAndTheSumIsClamped) {
+TEST_F(AudioTest, VolumeAppliesToWhatIsPlaying) {
   const AudioClip half = constantClip(0.5f);
   AudioSource* s = makeSource(&half, true);
   s->play();
@@ -144,17 +148,133 @@ TEST_F(AudioTest, VolumeAppliesToWhatIsPlayingAndTheSumIsClamped) {
   std::vector<float> st = mix(1);
   EXPECT_FLOAT_EQ(st[0], 0.2f);
   EXPECT_FLOAT_EQ(st[1], -0.4f);
+}
 
-  s->stop();
-  const AudioClip loud = constantClip(0.8f), low = constantClip(-0.8f);
-  AudioSource* pair[2] = {makeSource(&loud), makeSource(&loud)};
-  for (AudioSource* p : pair) p->play();
-  EXPECT_FLOAT_EQ(mix(1)[0], 1.0f);
-  for (AudioSource* p : pair) {
-    p->setClip(&low);
-    p->play();
+// --- the output stage ------------------------------------------------------------------------
+
+float peakOf(const std::vector<float>& v, size_t from = 0) {
+  float p = 0.0f;
+  for (size_t i = from; i < v.size(); ++i) p = std::max(p, std::fabs(v[i]));
+  return p;
+}
+
+AudioClip noiseClip(uint32_t seed, float amplitude, int frames = kMixRate) {
+  std::vector<float> s(frames);
+  for (float& v : s) {
+    seed = seed * 1664525u + 1013904223u;
+    v = amplitude * (static_cast<float>(seed >> 8) / 8388608.0f - 1.0f);
   }
-  EXPECT_FLOAT_EQ(mix(1)[0], -1.0f);
+  return AudioClip("noise", 1, std::move(s));
+}
+
+AudioClip sineClip(float hz, float amplitude, int frames = kMixRate) {
+  std::vector<float> s(frames);
+  for (int i = 0; i < frames; ++i) s[i] = amplitude * std::sin(kTwoPi * hz * i / kMixRate);
+  return AudioClip("sine", 1, std::move(s));
+}
+
+TEST_F(AudioTest, NoSampleLeavesBeyondMinusOneDbfsWhateverPlaysAtOnce) {
+  // Sixteen full-scale voices on both buses: steady, in phase, noise, a low thump, a bright tone.
+  std::vector<AudioClip> clips;
+  clips.push_back(constantClip(1.0f, kMixRate));
+  clips.push_back(constantClip(-1.0f, kMixRate));
+  for (uint32_t i = 0; i < 6; ++i) clips.push_back(noiseClip(i + 1, 1.0f));
+  clips.push_back(sineClip(40.0f, 1.0f));
+  clips.push_back(sineClip(3000.0f, 1.0f));
+  struct Case {
+    const char* name;
+    std::vector<int> voices;  // indexes into clips, each on its own source
+    int buffer;               // frames per mix call
+  };
+  const Case cases[] = {
+      {"in phase", {0, 0, 0, 0, 0, 0, 0, 0}, 1024},
+      {"one side then the other", {0, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1}, 333},
+      {"noise and tones", {2, 3, 4, 5, 6, 7, 8, 8, 9, 9, 0, 2, 3, 4, 8, 9}, 1024},
+      {"one full-scale low tone", {8}, 64},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<AudioSource*> sources;
+    for (size_t i = 0; i < c.voices.size(); ++i) {
+      AudioSource* s = makeSource(&clips[c.voices[i]]);
+      s->setBus(i % 2 ? AudioBus::Music : AudioBus::Effects);
+      s->setPitch(1.0f + 0.01f * static_cast<float>(i));
+      s->play();
+      sources.push_back(s);
+    }
+    for (int done = 0; done < kMixRate / 2; done += c.buffer) {
+      const std::vector<float> out = mix(c.buffer);
+      ASSERT_LE(peakOf(out), MixDynamics::kCeiling) << "at frame " << done;
+    }
+    const std::vector<float> held = mix(1024);
+    EXPECT_GT(peakOf(held), 0.5f) << "limited, not silenced";
+    for (AudioSource* s : sources) world.destroy(&s->object());
+    world.step(0.01f);
+    mix(kMixRate);  // the limiter and the ducking recover
+  }
+  // Off the ceiling, the soft clip bends smoothly and never passes it.
+  EXPECT_FLOAT_EQ(MixDynamics::softClip(0.5f), 0.5f);
+  EXPECT_FLOAT_EQ(MixDynamics::softClip(-MixDynamics::kLimit), -MixDynamics::kLimit);
+  for (float x : {0.86f, 0.9f, 1.0f, 4.0f, 1e6f}) {
+    EXPECT_GT(MixDynamics::softClip(x), MixDynamics::kLimit) << x;
+    EXPECT_LE(MixDynamics::softClip(x), MixDynamics::kCeiling) << x;
+    EXPECT_FLOAT_EQ(MixDynamics::softClip(-x), -MixDynamics::softClip(x));
+  }
+}
+
+TEST_F(AudioTest, ALoneQuietSourcePassesUnchangedOnEitherBus) {
+  const AudioClip tone = sineClip(440.0f, 0.8f);  // about -1.9 dBFS: just under the limiter
+  for (AudioBus bus : {AudioBus::Effects, AudioBus::Music}) {
+    SCOPED_TRACE(bus == AudioBus::Music ? "music" : "effects");
+    AudioSource* s = makeSource(&tone);
+    s->setBus(bus);
+    s->setVolume(0.9f);
+    s->play();
+    const std::vector<float> out = mix(20000);
+    for (int i = 0; i < 20000; ++i) {
+      ASSERT_EQ(out[2 * i], tone.samples()[i] * 0.9f) << "frame " << i;
+      ASSERT_EQ(out[2 * i + 1], out[2 * i]);
+    }
+    EXPECT_EQ(AudioMixer::main().limiterGain(), 1.0f);
+    world.destroy(&s->object());
+    world.step(0.01f);
+    mix(4 * kMixRate);  // the effects bus ducked the music: that passes
+  }
+}
+
+TEST_F(AudioTest, LoudEffectsDuckTheMusicByAFewDbAndItComesBackSmoothly) {
+  const AudioClip bed = constantClip(0.2f, 4 * kMixRate);
+  const AudioClip gunfire = noiseClip(7, 0.6f, kMixRate / 2);  // half a second of shots
+  const AudioClip click = noiseClip(9, 0.05f, kMixRate / 2);   // a quiet UI sound
+  AudioSource* music = makeSource(&bed, true);
+  music->setBus(AudioBus::Music);
+  music->play();
+  AudioSource* effect = makeSource(nullptr);
+  EXPECT_FLOAT_EQ(mix(100)[0], 0.2f);
+
+  effect->setClip(&click);
+  effect->play();
+  mix(kMixRate / 2);
+  EXPECT_EQ(AudioMixer::main().musicDuckGain(), 1.0f) << "a quiet sound leaves the music alone";
+
+  effect->setClip(&gunfire);
+  effect->play();
+  mix(kMixRate / 2);
+  const float ducked = AudioMixer::main().musicDuckGain();
+  const float duckedDb = 20.0f * std::log10(ducked);
+  EXPECT_LT(duckedDb, -3.0f);
+  EXPECT_GE(duckedDb, -MixDynamics::kDuckDepthDb - 0.01f);
+  // After the shots the output is the music alone: it climbs back without a step.
+  std::vector<float> after = left(mix(2 * kMixRate));
+  EXPECT_NEAR(after[0], 0.2f * ducked, 0.01f);
+  float biggestStep = 0.0f;
+  for (size_t i = 1; i < after.size(); ++i) {
+    EXPECT_GE(after[i], after[i - 1]) << "frame " << i;
+    biggestStep = std::max(biggestStep, after[i] - after[i - 1]);
+  }
+  EXPECT_LT(biggestStep, 1e-4f) << "no audible jump";
+  EXPECT_GT(after[kMixRate / 4], 0.2f * ducked + 0.015f) << "well on the way back within a quarter second";
+  EXPECT_FLOAT_EQ(after.back(), 0.2f) << "fully back";
 }
 
 TEST_F(AudioTest, OnlyActiveEnabledSourcesSoundAndTemplateCopiesCarryTheSettings) {
@@ -186,6 +306,37 @@ TEST_F(AudioTest, OnlyActiveEnabledSourcesSoundAndTemplateCopiesCarryTheSettings
   ASSERT_NE(copy, nullptr);
   EXPECT_TRUE(copy->getComponent<AudioSource>()->isPlaying()) << "playOnAwake is on by default";
   EXPECT_FLOAT_EQ(mix(10)[0], 0.15f);
+}
+
+TEST(WavFile, WritesWhatItReadsBackAndRefusesWhatIsNotItsFormat) {
+  const fs::path dir = fs::temp_directory_path() / ("redoubt-wav-" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  const std::vector<float> samples = {0.0f, 0.5f, -0.25f, 1.0f, 0.125f, -1.0f};
+  WavWriter w;
+  ASSERT_TRUE(w.open((dir / "a.wav").string()));
+  w.write(samples.data(), 2);
+  w.write(samples.data() + 4, 1);
+  ASSERT_TRUE(w.close());
+  WavData d;
+  std::string error;
+  ASSERT_TRUE(readWav((dir / "a.wav").string(), d, error)) << error;
+  EXPECT_EQ(d.channels, 2);
+  EXPECT_EQ(d.rate, kMixRate);
+  EXPECT_EQ(d.samples, samples);
+
+  std::ofstream(dir / "text.wav") << "not a sound";
+  std::ifstream in(dir / "a.wav", std::ios::binary);
+  std::string head(44, '\0');
+  in.read(head.data(), 44);
+  std::ofstream(dir / "cut.wav", std::ios::binary) << head.substr(0, 40) << "\xff\xff\xff\x7f";
+  for (const char* bad : {"text.wav", "cut.wav", "missing.wav"}) {
+    SCOPED_TRACE(bad);
+    EXPECT_FALSE(readWav((dir / bad).string(), d, error));
+    EXPECT_NE(error.find(bad), std::string::npos) << error;
+  }
+  EXPECT_FALSE(w.open((dir / "no/such/dir.wav").string()));
+  EXPECT_FALSE(w.error().empty());
+  fs::remove_all(dir);
 }
 
 TEST(AudioClipLibrary, BuildsARecipeOnceAndKeepsItsClips) {

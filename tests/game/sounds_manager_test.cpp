@@ -3,14 +3,19 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "engine/audio/audio_mixer.h"
+#include "engine/audio/mix_dynamics.h"
+#include "engine/audio/wav_file.h"
 #include "engine/content/content_library.h"
 #include "engine/core/world.h"
+#include "game/audio/sound_levels.h"
 #include "game/audio/sounds_manager.h"
 #include "game/core/script_global.h"
 
@@ -23,6 +28,11 @@ namespace {
 AudioClip level(const char* name, float value, int frames = kMixRate) {
   return AudioClip(name, 1, std::vector<float>(frames, value));
 }
+
+// What the fixture's weapon sounds are heard at, at full sound volume.
+const float kPistol = 0.1f * SoundLevel(EnumSounds::FIRE_PISTOL, SoundFamily::Weapon);
+const float kShotgun = 0.05f * SoundLevel(EnumSounds::FIRE_SHOTGUN, SoundFamily::Weapon);
+const float kReload = 0.2f * SoundLevel(EnumSounds::RELOAD_PISTOL, SoundFamily::Weapon);
 
 // A manager with its eight sources, each on a child, and clips whose level tells them apart.
 class SoundsManagerTest : public ::testing::Test {
@@ -67,13 +77,13 @@ TEST_F(SoundsManagerTest, ASoundCutsTheLastOneOnItsSourceAndOverlapsOtherSources
   m->m_SoundSourceWeapon->setPitch(2.0f);
   m->PlaySound(EnumSounds::FIRE_PISTOL, m->m_SoundSourceWeapon, m->m_WeaponSounds);
   EXPECT_FLOAT_EQ(m->m_SoundSourceWeapon->pitch(), 1.0f);
-  EXPECT_FLOAT_EQ(mixed(100), 0.1f);
+  EXPECT_FLOAT_EQ(mixed(100), kPistol);
   m->PlaySound(EnumSounds::FIRE_PISTOL, m->m_SoundSourceWeapon, m->m_WeaponSounds);
   EXPECT_FLOAT_EQ(m->m_SoundSourceWeapon->time(), 0.0f) << "the next shot starts from its beginning";
   m->PlaySound(EnumSounds::FIRE_SHOTGUN, m->m_SoundSourceWeapon, m->m_WeaponSounds);
-  EXPECT_FLOAT_EQ(mixed(), 0.05f) << "the shotgun cut the pistol";
+  EXPECT_FLOAT_EQ(mixed(), kShotgun) << "the shotgun cut the pistol";
   m->PlaySound(EnumSounds::RELOAD_PISTOL, m->m_SoundSourceWeaponHandling, m->m_WeaponSounds);
-  EXPECT_FLOAT_EQ(mixed(), 0.05f + 0.2f) << "shot and reload overlap";
+  EXPECT_FLOAT_EQ(mixed(), kShotgun + kReload) << "shot and reload overlap";
 }
 
 TEST_F(SoundsManagerTest, TheFirstEntryOfAKindPlaysAndAMissingKindPlaysNothing) {
@@ -84,7 +94,7 @@ TEST_F(SoundsManagerTest, TheFirstEntryOfAKindPlaysAndAMissingKindPlaysNothing) 
   EXPECT_FALSE(m->GetMusic(EnumMusic::FROM_PARAMETER));
 
   m->PlaySound(EnumSounds::FIRE_PISTOL, m->m_SoundSourceWeapon, m->m_WeaponSounds);
-  EXPECT_FLOAT_EQ(mixed(), 0.1f);
+  EXPECT_FLOAT_EQ(mixed(), kPistol);
   m->PlaySound(EnumSounds::FIRE_BOW, m->m_SoundSourceWeapon, m->m_WeaponSounds);
   EXPECT_FLOAT_EQ(mixed(), 0.0f) << "no clip: the source goes quiet";
   EXPECT_FALSE(m->m_SoundSourceWeapon->isPlaying());
@@ -129,7 +139,7 @@ TEST_F(SoundsManagerTest, MenuMusicKeepsRunningWhileOtherMusicRestarts) {
     EXPECT_TRUE(music().isPlaying());
     EXPECT_TRUE(music().loop());
     EXPECT_NEAR(music().time(), c.restarted ? 0.0f : 1000.0f / kMixRate, 1e-6f);
-    EXPECT_FLOAT_EQ(mixed(), music().clip()->samples()[0]);
+    EXPECT_FLOAT_EQ(mixed(), music().clip()->samples()[0] * music().volume());
     mixed(3 * kMixRate);
     EXPECT_TRUE(music().isPlaying()) << "music loops";
   }
@@ -138,26 +148,28 @@ TEST_F(SoundsManagerTest, MenuMusicKeepsRunningWhileOtherMusicRestarts) {
 TEST_F(SoundsManagerTest, MusicVolumeAppliesAtOnceSoundVolumeAtTheNextSound) {
   m->PlayMusic(EnumMusic::MENU);
   m->PlaySound(EnumSounds::RELOAD_PISTOL, m->m_SoundSourceWeapon, m->m_WeaponSounds);
-  EXPECT_FLOAT_EQ(mixed(10), 0.3f + 0.2f);
+  const float menuLevel = 0.3f * kMusicLevel;
+  EXPECT_FLOAT_EQ(mixed(10), menuLevel + kReload);
 
   ScriptGlobal::g_MusicVolume = 0.5f;
   ScriptGlobal::g_SoundValue = 0.5f;
-  EXPECT_FLOAT_EQ(mixed(10), 0.3f + 0.2f) << "storing the volumes changes nothing yet";
+  EXPECT_FLOAT_EQ(mixed(10), menuLevel + kReload) << "storing the volumes changes nothing yet";
   m->MusicVolumeChanging();
-  EXPECT_FLOAT_EQ(mixed(10), 0.15f + 0.2f) << "the music follows at once, the playing sound keeps its volume";
+  EXPECT_FLOAT_EQ(mixed(10), menuLevel / 2 + kReload)
+      << "the music follows at once, the playing sound keeps its volume";
   m->PlaySound(EnumSounds::RELOAD_PISTOL, m->m_SoundSourceWeapon, m->m_WeaponSounds);
-  EXPECT_FLOAT_EQ(mixed(10), 0.15f + 0.1f) << "the next sound takes the new volume";
+  EXPECT_FLOAT_EQ(mixed(10), menuLevel / 2 + kReload / 2) << "the next sound takes the new volume";
 
   // Asking for the running menu tune applies the music volume without a restart; the battle
   // tune keeps whatever volume the source has.
   const float before = music().time();
   ScriptGlobal::g_MusicVolume = 0.2f;
   m->PlayMusic(EnumMusic::MENU);
-  EXPECT_FLOAT_EQ(music().volume(), 0.2f);
+  EXPECT_FLOAT_EQ(music().volume(), 0.2f * kMusicLevel);
   EXPECT_GT(music().time(), before - 1e-6f);
   ScriptGlobal::g_MusicVolume = 0.9f;
   m->PlayMusic(EnumMusic::GAMEPLAY);
-  EXPECT_FLOAT_EQ(music().volume(), 0.2f);
+  EXPECT_FLOAT_EQ(music().volume(), 0.2f * kMusicLevel);
 }
 
 TEST_F(SoundsManagerTest, InstanceIsLookedUpOnceAndAgainWhenItIsGone) {
@@ -235,6 +247,91 @@ TEST(SoundsManagerTemplate, NamesAClipForEveryKindAndEverySoundOfAFamilyPlaysOnI
     distinct.insert(s->get());
   }
   EXPECT_EQ(distinct.size(), 8u) << "each family has its own source";
+}
+
+
+// --- the mix of a battle -----------------------------------------------------------------------
+
+struct Loudness {
+  float peakDb, rmsDb;
+};
+
+Loudness measure(const std::vector<float>& samples) {
+  double sum = 0.0;
+  float peak = 0.0f;
+  for (float v : samples) {
+    sum += static_cast<double>(v) * v;
+    peak = std::max(peak, std::fabs(v));
+  }
+  return {20.0f * std::log10(peak), static_cast<float>(10.0 * std::log10(sum / samples.size()))};
+}
+
+const float kCeilingDb = engine::MixDynamics::kCeilingDb;
+
+// The shipped sounds in a battle busier than any level: the player's gun firing ten times a
+// second over the battle tune, soldiers firing, blasts, hits, tank shells, reloads and clicks,
+// each on its family's source as the game plays them, mixed frame by frame.
+TEST(SoundsManagerTemplate, ABusyBattleNeverGoesBeyondMinusOneDbfsAndSitsAtABattleLoudness) {
+  ScriptGlobal::ResetToStartValues();
+  engine::World world;
+  engine::ContentLibrary content(world, std::filesystem::path(REDOUBT_CONTENT_DIR));
+  ASSERT_TRUE(content.loadProject());
+  engine::SceneObject* root = world.instantiate(content.templateRef("templates/sounds_manager.json"),
+                                                engine::Vec3(0.0f), engine::identityQuat());
+  ASSERT_NE(root, nullptr);
+  auto* m = root->getComponent<SoundsManager>();
+  m->PlayMusic(EnumMusic::MENU);
+  m->PlayMusic(EnumMusic::GAMEPLAY);
+  struct Every {
+    int frames;
+    std::function<void()> play;
+  };
+  const Every events[] = {
+      {6, [&] { m->PlaySound(EnumSounds::FIRE_MACHINE_GUN, m->m_SoundSourceWeapon, m->m_WeaponSounds); }},
+      {17, [&] { m->PlaySound(EnumSounds::FIRE_MACHINE_GUN, m->m_SoundSourceEnemy, m->m_EnemySounds); }},
+      {90, [&] { m->m_SoundSourceExplosion->stop(); m->m_SoundSourceExplosion->play(); }},
+      {47, [&] { m->PlaySound(EnumSounds::PLAYER_HIT, m->m_SoundSourcePlayer, m->m_PlayerSounds); }},
+      {150, [&] { m->PlaySound(EnumSounds::TANKFIRE, m->m_SoundSourceTank, m->m_TankSounds); }},
+      {240, [&] { m->PlaySound(EnumSounds::RELOAD_MACHINE_GUN, m->m_SoundSourceWeaponHandling, m->m_WeaponSounds); }},
+      {200, [&] { m->PlaySound(EnumSounds::BTN_CLICK, m->m_SoundSourceMenu, m->m_MenuSounds); }},
+  };
+  constexpr int kFramesPerStep = kMixRate / 60;
+  std::vector<float> mix(static_cast<size_t>(12 * 60 * kFramesPerStep) * 2);
+  for (int frame = 0; frame < 12 * 60; ++frame) {
+    for (const Every& e : events) {
+      if (frame % e.frames == 3) e.play();
+    }
+    engine::AudioMixer::main().mix(mix.data() + static_cast<size_t>(frame) * kFramesPerStep * 2, kFramesPerStep);
+  }
+  const Loudness l = measure(mix);
+  std::printf("busy battle: peak %.2f dBFS, RMS %.1f dBFS\n", l.peakDb, l.rmsDb);
+  EXPECT_LE(l.peakDb, kCeilingDb);
+  EXPECT_GE(l.rmsDb, -20.0f);
+  EXPECT_LE(l.rmsDb, -12.0f);
+  m->PlayMusic(EnumMusic::NONE);
+  ScriptGlobal::ResetToStartValues();
+}
+
+// The executable's own capture of a headless battle with the bot firing: a WAV of the run's
+// length, under the ceiling and at a battle loudness.
+TEST(SoundsManagerTemplate, AHeadlessBattleRendersItsMixToAWavFile) {
+  const std::string dir = ::testing::TempDir() + "redoubt-mix-" + std::to_string(::getpid());
+  const std::string wav = dir + "/battle.wav";
+  std::filesystem::create_directories(dir);
+  const std::string command = std::string(REDOUBT_EXE) + " --headless --bot --level 1:1 --seconds 12 --fresh" +
+                              " --data-dir " + dir + " --audio-out " + wav + " >/dev/null 2>&1";
+  ASSERT_EQ(std::system(command.c_str()), 0) << command;
+  engine::WavData data;
+  std::string error;
+  ASSERT_TRUE(engine::readWav(wav, data, error)) << error;
+  EXPECT_EQ(data.channels, 2);
+  EXPECT_NEAR(static_cast<double>(data.samples.size()) / 2, 12.0 * kMixRate, 2.0) << "the run's length";
+  const Loudness l = measure(data.samples);
+  std::printf("headless battle: peak %.2f dBFS, RMS %.1f dBFS\n", l.peakDb, l.rmsDb);
+  EXPECT_LE(l.peakDb, kCeilingDb);
+  EXPECT_GE(l.rmsDb, -20.0f);
+  EXPECT_LE(l.rmsDb, -12.0f);
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace
