@@ -10,6 +10,7 @@
 #include "engine/input/rect_widget.h"
 #include "engine/input/scripted_input.h"
 #include "engine/math/rotation.h"
+#include "game/core/battle_state.h"
 #include "game/core/game_manager.h"
 #include "game/hostiles/enemy.h"
 #include "game/hostiles/enemy_manager.h"
@@ -86,7 +87,7 @@ void Frame(engine::World& world) {
   CameraManager* cam = CameraManager::Instance();
   UIManager* ui = UIManager::Instance();
   if (!input || !menu || !cam || !ui) return;
-  if (menu->m_SelectedMenu != EnumMenus::GamePlay) {
+  if (!battle::Running()) {
     if (menu->m_SelectedMenu == EnumMenus::GameComplete) s.result = "level complete";
     if (menu->m_SelectedMenu == EnumMenus::GameOver) s.result = "level lost";
     ReleaseFire(ui);

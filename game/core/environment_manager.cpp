@@ -5,14 +5,9 @@
 #include "engine/core/log.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/type_registry.h"
-#include "engine/ui/text.h"
+#include "game/core/battle_state.h"
 #include "game/core/instance_registration.h"
 #include "game/core/script_global.h"
-#include "game/hostiles/aeroplane_manager.h"
-#include "game/hostiles/enemy_manager.h"
-#include "game/hostiles/jeep_manager.h"
-#include "game/hostiles/tank_manager.h"
-#include "game/menus/menu_manager.h"
 
 namespace {
 
@@ -93,18 +88,5 @@ void EnvironmentManager::InitializaEnvironment() {
   }
   m_selectedLevel = &levels[static_cast<size_t>(l)];
   if (engine::SceneObject* scenery = m_selectedEnvironment->m_environmentParent.get()) scenery->setActive(true);
-
-  MenuManager* menu = MenuManager::instance.get();
-  if (!menu) return;
-  auto counter = [](const engine::Ref<engine::Text>& label, int killed, int quota) {
-    if (engine::Text* t = label.get()) t->setText(std::to_string(killed) + "/" + std::to_string(quota));
-  };
-  counter(menu->m_TxtEnemiesKilled, EnemyManager::instance ? EnemyManager::instance->m_EnemiesKilled : 0,
-          m_selectedLevel->m_EnemiesToKill);
-  counter(menu->m_TxtTanksDestroyed, TankManager::instance ? TankManager::instance->m_TanksKilled : 0,
-          m_selectedLevel->m_Tankstokill);
-  counter(menu->m_TxtJetsDestroyed, AeroplaneManager::instance ? AeroplaneManager::instance->m_JetsKilled : 0,
-          m_selectedLevel->m_FighterJetstokill);
-  counter(menu->m_TxtJeepsDestroyed, JeepManager::instance ? JeepManager::instance->m_JeepsKilled : 0,
-          m_selectedLevel->m_Jeepstokill);
+  battle::ShowKills();
 }

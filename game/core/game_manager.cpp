@@ -5,15 +5,12 @@
 #include "engine/core/type_registry.h"
 #include "engine/core/world.h"
 #include "game/audio/sounds_manager.h"
+#include "game/core/battle_state.h"
 #include "game/core/environment_manager.h"
 #include "game/core/instance_registration.h"
 #include "game/core/player_prefs_manager.h"
 #include "game/core/script_global.h"
 #include "game/effects/menu_animation.h"
-#include "game/hostiles/aeroplane_manager.h"
-#include "game/hostiles/enemy_manager.h"
-#include "game/hostiles/jeep_manager.h"
-#include "game/hostiles/tank_manager.h"
 #include "game/menus/menu_manager.h"
 #include "game/player/player.h"
 #include "game/player/ui_manager.h"
@@ -57,21 +54,17 @@ void GameManager::start() {
 void GameManager::EnemyKilled() {
   EnvironmentManager* env = EnvironmentManager::instance.get();
   if (!env || !env->m_selectedLevel) return;
-  int kills = (EnemyManager::instance ? EnemyManager::instance->m_EnemiesKilled : 0) +
-              (TankManager::instance ? TankManager::instance->m_TanksKilled : 0) +
-              (AeroplaneManager::instance ? AeroplaneManager::instance->m_JetsKilled : 0) +
-              (JeepManager::instance ? JeepManager::instance->m_JeepsKilled : 0);
-  MenuManager* menu = Menu();
-  bool onCompletePanel = menu && menu->m_SelectedMenu == EnumMenus::GameComplete;
-  if (kills == env->m_selectedLevel->TotalQuota() && !onCompletePanel) invoke("DelayInLevelCompletePannel", 2.0f);
+  bool onCompletePanel = battle::SelectedPanel() == EnumMenus::GameComplete;
+  if (battle::TotalKills() == env->m_selectedLevel->TotalQuota() && !onCompletePanel) {
+    invoke("DelayInLevelCompletePannel", 2.0f);
+  }
 }
 
 bool GameManager::LevelLost() const {
   engine::SceneObject* player = m_Palyer.get();
   Player* p = player ? player->getComponentInChildren<Player>(/*includeInactive=*/true) : nullptr;
   if (p && p->PlayerHealth <= 0.0f) return true;
-  MenuManager* menu = Menu();
-  return menu && menu->m_SelectedMenu == EnumMenus::GameOver;
+  return battle::SelectedPanel() == EnumMenus::GameOver;
 }
 
 void GameManager::DelayInLevelCompletePannel() {
@@ -114,7 +107,7 @@ void GameManager::LevelComplete() {
 void GameManager::update() {
   MenuManager* menu = Menu();
   if (!menu) return;
-  if (menu->m_SelectedMenu == EnumMenus::GamePlay) {
+  if (battle::Running()) {
     m_PlayerHitEffectShowTimer += engine::deltaTime();
     UIManager* ui = UIManager::Instance();
     engine::SceneObject* indicator = ui ? ui->m_PlayerBulletHitInd.get() : nullptr;

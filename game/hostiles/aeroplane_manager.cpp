@@ -2,6 +2,7 @@
 
 #include "engine/core/type_registry.h"
 #include "engine/core/world.h"
+#include "game/core/battle_state.h"
 #include "game/core/instance_registration.h"
 #include "game/hostiles/spawner_common.h"
 
@@ -19,10 +20,12 @@ REDOUBT_COMPONENT(AeroplaneManager) {
   t.field("p1", &AeroplaneManager::p1);
 }
 
-void AeroplaneManager::onCreate() { RegisterInstance(instance, *this); }
+void AeroplaneManager::onCreate() {
+  if (RegisterInstance(instance, *this)) battle::AttachKills(HostileFamily::Aircraft, *this, m_JetsKilled);
+}
 
 void AeroplaneManager::update() {
-  if (spawner::BattleRunning()) GenerateAeroplanes();
+  if (battle::Running()) GenerateAeroplanes();
 }
 
 void AeroplaneManager::GenerateAeroplanes() {

@@ -1,7 +1,6 @@
 #include "game/hostiles/enemy.h"
 
 #include <cmath>
-#include <string>
 
 #include "engine/anim/animator.h"
 #include "engine/core/log.h"
@@ -11,8 +10,8 @@
 #include "engine/math/rotation.h"
 #include "engine/physics/capsule_collider.h"
 #include "engine/physics/physics_world.h"
-#include "engine/ui/text.h"
 #include "game/audio/sounds_manager.h"
+#include "game/core/battle_state.h"
 #include "game/core/environment_manager.h"
 #include "game/core/game_manager.h"
 #include "game/hostiles/enemy_manager.h"
@@ -99,8 +98,7 @@ void Enemy::start() {
 }
 
 void Enemy::update() {
-  MenuManager* menu = MenuManager::instance.get();
-  if (menu && menu->m_SelectedMenu == EnumMenus::GamePlay) EnemyBehavior();
+  if (battle::Running()) EnemyBehavior();
 }
 
 void Enemy::EnemyBehavior() {
@@ -273,15 +271,7 @@ void Enemy::ApplyDamageMyEnemy(float damageAmount) {
   ShowMuzzle(false);
   PlaySound(m_SoundTypeDeath);
   SetAnimState(4);
-  EnemyManager* spawner = EnemyManager::instance.get();
-  if (spawner) spawner->m_EnemiesKilled += 1;
-  MenuManager* menu = MenuManager::instance.get();
-  EnvironmentManager* env = EnvironmentManager::instance.get();
-  if (engine::Text* label = menu ? menu->m_TxtEnemiesKilled.get() : nullptr) {
-    int quota = env && env->m_selectedLevel ? env->m_selectedLevel->m_EnemiesToKill : 0;
-    label->setText(std::to_string(spawner ? spawner->m_EnemiesKilled : 0) + "/" + std::to_string(quota));
-  }
-  if (GameManager* gm = GameManager::instance.get()) gm->EnemyKilled();
+  battle::recordKill(HostileFamily::Soldier);
   world().destroy(&object(), kRemoveAfterDeath);
 }
 

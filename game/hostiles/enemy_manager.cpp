@@ -2,6 +2,7 @@
 
 #include "engine/core/type_registry.h"
 #include "engine/core/world.h"
+#include "game/core/battle_state.h"
 #include "game/core/instance_registration.h"
 #include "game/hostiles/spawner_common.h"
 
@@ -18,12 +19,14 @@ REDOUBT_COMPONENT(EnemyManager) {
   t.field("p1", &EnemyManager::p1);
 }
 
-void EnemyManager::onCreate() { RegisterInstance(instance, *this); }
+void EnemyManager::onCreate() {
+  if (RegisterInstance(instance, *this)) battle::AttachKills(HostileFamily::Soldier, *this, m_EnemiesKilled);
+}
 
 void EnemyManager::start() { world().setTimeScale(1.0f); }
 
 void EnemyManager::update() {
-  if (spawner::BattleRunning()) GenerateEnemy();
+  if (battle::Running()) GenerateEnemy();
 }
 
 void EnemyManager::GenerateEnemy() {

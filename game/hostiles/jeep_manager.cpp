@@ -2,6 +2,7 @@
 
 #include "engine/core/type_registry.h"
 #include "engine/core/world.h"
+#include "game/core/battle_state.h"
 #include "game/core/instance_registration.h"
 #include "game/hostiles/spawner_common.h"
 
@@ -15,10 +16,12 @@ REDOUBT_COMPONENT(JeepManager) {
   t.field("p1", &JeepManager::p1);
 }
 
-void JeepManager::onCreate() { RegisterInstance(instance, *this); }
+void JeepManager::onCreate() {
+  if (RegisterInstance(instance, *this)) battle::AttachKills(HostileFamily::Jeep, *this, m_JeepsKilled);
+}
 
 void JeepManager::update() {
-  if (spawner::BattleRunning()) GenerateJeeps();
+  if (battle::Running()) GenerateJeeps();
 }
 
 void JeepManager::GenerateJeeps() {

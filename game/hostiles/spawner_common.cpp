@@ -4,14 +4,8 @@
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
 #include "game/core/environment_manager.h"
-#include "game/menus/menu_manager.h"
 
 namespace spawner {
-
-bool BattleRunning() {
-  MenuManager* menu = MenuManager::instance.get();
-  return menu && menu->m_SelectedMenu == EnumMenus::GamePlay;
-}
 
 const LevelClass* SelectedLevel() {
   EnvironmentManager* env = EnvironmentManager::instance.get();

@@ -1,5 +1,5 @@
 #pragma once
-// What the four spawners share: the run switch, the selected level data, the start of a path,
+// What the four spawners share: the selected level data, the start of a path,
 // and the copy of a template at a spawn point.
 #include <vector>
 
@@ -9,8 +9,6 @@
 
 namespace spawner {
 
-// True while the battle runs (the gameplay panel is selected).
-bool BattleRunning();
 const LevelClass* SelectedLevel();
 const EnvironmentClass* SelectedEnvironment();
 // Waypoint 0 of paths[index]; null (logged) when the list or the path is too short.

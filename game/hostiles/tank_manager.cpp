@@ -2,6 +2,7 @@
 
 #include "engine/core/type_registry.h"
 #include "engine/core/world.h"
+#include "game/core/battle_state.h"
 #include "game/core/instance_registration.h"
 #include "game/hostiles/spawner_common.h"
 
@@ -17,10 +18,12 @@ REDOUBT_COMPONENT(TankManager) {
   t.field("p1", &TankManager::p1);
 }
 
-void TankManager::onCreate() { RegisterInstance(instance, *this); }
+void TankManager::onCreate() {
+  if (RegisterInstance(instance, *this)) battle::AttachKills(HostileFamily::Tank, *this, m_TanksKilled);
+}
 
 void TankManager::update() {
-  if (spawner::BattleRunning()) GenerateTanks();
+  if (battle::Running()) GenerateTanks();
 }
 
 void TankManager::GenerateTanks() {

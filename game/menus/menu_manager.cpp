@@ -6,6 +6,7 @@
 #include "engine/core/type_registry.h"
 #include "engine/core/world.h"
 #include "game/audio/sounds_manager.h"
+#include "game/core/battle_state.h"
 #include "game/core/game_manager.h"
 #include "game/core/instance_registration.h"
 #include "game/core/player_prefs_manager.h"
@@ -70,7 +71,14 @@ REDOUBT_COMPONENT(MenuManager) {
   t.method("RemainingBullets", &MenuManager::RemainingBullets);
 }
 
-void MenuManager::onCreate() { RegisterInstance(instance, *this); }
+void MenuManager::onCreate() {
+  if (!RegisterInstance(instance, *this)) return;
+  battle::AttachPanel(*this, m_SelectedMenu);
+  battle::AttachKillLabel(HostileFamily::Soldier, *this, m_TxtEnemiesKilled);
+  battle::AttachKillLabel(HostileFamily::Tank, *this, m_TxtTanksDestroyed);
+  battle::AttachKillLabel(HostileFamily::Jeep, *this, m_TxtJeepsDestroyed);
+  battle::AttachKillLabel(HostileFamily::Aircraft, *this, m_TxtJetsDestroyed);
+}
 
 void MenuManager::start() {
   if (PlayerPrefsManager* prefs = PlayerPrefsManager::Instance()) prefs->GetAllPlayerPrefs();

@@ -10,7 +10,7 @@
 #include "engine/math/rotation.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody.h"
-#include "game/menus/menu_manager.h"
+#include "game/core/battle_state.h"
 #include "game/player/ui_manager.h"
 #include "game/weapons/weapon_manager.h"
 
@@ -117,8 +117,7 @@ void CameraManager::update() {
 }
 
 void CameraManager::TouchLook() {
-  MenuManager* menu = MenuManager::instance.get();
-  if (!menu || menu->m_SelectedMenu != EnumMenus::GamePlay) return;
+  if (!battle::Running()) return;
   UIManager* ui = UIManager::Instance();
   if (!ui) return;
   const engine::Input& input = *engine::Input::current();

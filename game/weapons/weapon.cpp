@@ -5,6 +5,7 @@
 #include "engine/core/type_registry.h"
 #include "engine/core/world.h"
 #include "engine/render/camera.h"
+#include "game/core/battle_state.h"
 #include "game/core/script_global.h"
 #include "game/menus/menu_manager.h"
 #include "game/weapons/custom_muzzle.h"
@@ -110,8 +111,7 @@ void Weapon::onCreate() {
 }
 
 void Weapon::update() {
-  MenuManager* menu = MenuManager::instance.get();
-  if (!menu || menu->m_SelectedMenu != EnumMenus::GamePlay) return;
+  if (!battle::Running()) return;
   // A shot fired this frame uses the ray of the previous frame.
   StateBehaviorUpdate();
   RayCastTarget();

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "game/core/battle_state.h"
 #include "game/core/environment_manager.h"
 #include "game/core/game_manager.h"
 #include "game/core/script_global.h"
@@ -42,6 +43,22 @@ TEST_F(LevelControllerTest, OnlyTheTotalsCountAndTheTestFiresOnceAtEquality) {
   soldiers->m_EnemiesKilled = 9;
   gm->EnemyKilled();
   EXPECT_FALSE(gm->isInvoking("DelayInLevelCompletePannel"));
+}
+
+TEST_F(LevelControllerTest, ARecordedKillCountsOnItsFamilyShowsItAndTheLastOneSchedulesTheCompletion) {
+  playLevel(0, 2);  // 8 soldiers and 1 tank
+  auto* gm = GameManager::instance.get();
+  auto* menu = MenuManager::instance.get();
+  EnemyManager::instance->m_EnemiesKilled = 8;
+  EXPECT_TRUE(battle::Running());
+  battle::recordKill(HostileFamily::Tank);
+  EXPECT_EQ(TankManager::instance->m_TanksKilled, 1);
+  EXPECT_EQ(battle::Kills(HostileFamily::Tank), 1);
+  EXPECT_EQ(menu->m_TxtTanksDestroyed->text, "1/1");
+  EXPECT_TRUE(gm->isInvoking("DelayInLevelCompletePannel"));
+  // Off the gameplay panel the battle stops.
+  menu->SelectMenu(EnumMenus::Pause);
+  EXPECT_FALSE(battle::Running());
 }
 
 TEST_F(LevelControllerTest, CountUpStopsUnderTheCongratulationPanelAndGoesOnFromTheSameValue) {

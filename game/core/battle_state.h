@@ -1,0 +1,43 @@
+#pragma once
+// The state of the battle being played, in one place: whether it runs, and the kills of each
+// hostile family against the level's quota. The parts that own the values hand them in (the
+// menu controller its selected panel and kill labels, each spawner its kill counter), so the
+// battle reads the live values the content and the scripts see, and the game's core depends on
+// none of those parts. An owner that is gone counts as absent.
+#include "engine/core/handle.h"
+#include "game/menus/enum_menus.h"
+
+namespace engine {
+class Text;
+}
+
+// The hostile families the level counts kills of.
+enum class HostileFamily { Soldier, Tank, Jeep, Aircraft };
+inline constexpr int kHostileFamilies = 4;
+
+namespace battle {
+
+// The selected panel, owned by the menu controller; the battle runs while it is the gameplay panel.
+void AttachPanel(const engine::Component& owner, const EnumMenus& selected);
+EnumMenus SelectedPanel();
+bool Running();
+
+// A family's kill counter, owned by its spawner, and its HUD label, owned by the menu controller.
+void AttachKills(HostileFamily family, const engine::Component& owner, int& killed);
+void AttachKillLabel(HostileFamily family, const engine::Component& owner, const engine::Ref<engine::Text>& label);
+
+// 0 without a counter.
+int Kills(HostileFamily family);
+int TotalKills();
+// The selected level's quota for the family; 0 without a level.
+int Quota(HostileFamily family);
+
+// Writes "kills/quota" on the family's label (all labels without an argument).
+void ShowKills(HostileFamily family);
+void ShowKills();
+
+// One hostile of the family died: counts it, shows the new count and runs the level's
+// completion check.
+void recordKill(HostileFamily family);
+
+}  // namespace battle
