@@ -5,15 +5,12 @@
 // battle reads the live values the content and the scripts see, and the game's core depends on
 // none of those parts. An owner that is gone counts as absent.
 #include "engine/core/handle.h"
+#include "game/core/hostile.h"
 #include "game/menus/enum_menus.h"
 
 namespace engine {
 class Text;
 }
-
-// The hostile families the level counts kills of.
-enum class HostileFamily { Soldier, Tank, Jeep, Aircraft };
-inline constexpr int kHostileFamilies = 4;
 
 namespace battle {
 

@@ -10,13 +10,14 @@
 #include "engine/core/template_ref.h"
 #include "engine/math/types.h"
 #include "game/audio/enum_sounds.h"
+#include "game/core/hostile.h"
 
 namespace engine {
 class Animator;
 }
 struct Path;
 
-class Enemy : public engine::Component {
+class Enemy : public engine::Component, public Damageable {
  public:
   enum class enumEnemyStates { NONE, IDLE, SHOOTING, MOVING, SHIFTWAYPOINT, DIED, RELOADING, AVOID_COL };
 
@@ -38,6 +39,8 @@ class Enemy : public engine::Component {
   void update() override;
 
   void ApplyDamageMyEnemy(float damageAmount);
+  HostileFamily DamageFamily() const override { return HostileFamily::Soldier; }
+  void ApplyDamage(float amount) override { ApplyDamageMyEnemy(amount); }
   void EnemyBehavior();
   void EnemyIdle();
   void EnemyMoving();

@@ -1,7 +1,8 @@
 #pragma once
 // The game's one interface controller: shows one panel at a time (m_SelectedMenu, which the
-// battle state reads as its run switch), runs the panels' entry actions and the buttons' handlers. It lives on
-// the persistent root of the menu scene and survives every load of the gameplay scene.
+// battle state reads as its run switch), runs the panels' entry actions and the buttons'
+// handlers. It lives on the persistent root of the menu scene and survives every load of the
+// gameplay scene.
 //
 // This file holds the navigation core; the shop, upgrades, level choice and rewards add their
 // operations to the same component.

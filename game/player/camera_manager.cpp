@@ -67,6 +67,10 @@ bool Lifted(engine::TouchPhase phase) {
 
 }  // namespace
 
+namespace {
+const bool kViewInstalled = PlayerView::InstallLookup([]() -> PlayerView* { return CameraManager::Instance(); });
+}
+
 CameraManager* CameraManager::Instance() {
   if (!instance.alive()) {
     engine::World* w = engine::World::current();

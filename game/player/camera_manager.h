@@ -7,14 +7,15 @@
 #include "engine/core/field_traits.h"
 #include "engine/core/handle.h"
 #include "engine/math/types.h"
+#include "game/core/player_view.h"
 
 namespace engine {
 class SceneObject;
 }
 
-class CameraManager : public engine::Component {
+class CameraManager : public engine::Component, public PlayerView {
  public:
-  enum class enumPlayerStates { IDLE, WALK, RUN, JUMP, CROUCH };
+  using enumPlayerStates = PlayerStates;
 
   engine::ObjectRef m_PlayerCamera;
   enumPlayerStates m_PlayerState = enumPlayerStates::IDLE;
@@ -47,7 +48,10 @@ class CameraManager : public engine::Component {
   void update() override;
 
   void OnBtnJump();
-  void SetPlayerState(enumPlayerStates playerState);
+  void SetPlayerState(enumPlayerStates playerState) override;
+  enumPlayerStates PlayerState() const override { return m_PlayerState; }
+  void ResetRunAnimCounter() override { m_RunAnimCounter = 0.0f; }
+  engine::SceneObject& PlayerRig() override { return object(); }
   static float ClampAngle(float XRot, float min, float max);
   // Index of the first touch with this finger id in this frame's list, or -1.
   static int GetTouchIndFromID(int FingerID);

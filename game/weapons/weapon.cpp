@@ -132,7 +132,7 @@ void Weapon::StateBehaviorUpdate() {
     case State::None:
       if (m_PrevState == State::Fire && MagazineEmpty()) {
         if (ClipLength(State::Fire) < m_TimeInCurrentState) StartAutoReload();
-      } else if (PlayerLink::IsState(PlayerLink::PlayerState::IDLE)) {
+      } else if (PlayerLink::IsState(PlayerStates::IDLE)) {
         SetCrossHairScale(false);
       }
       break;
@@ -188,9 +188,9 @@ void Weapon::FireDown() {
     return;
   }
   PlayerLink::ResetRunAnimCounter();
-  if (PlayerLink::IsState(PlayerLink::PlayerState::RUN)) {
+  if (PlayerLink::IsState(PlayerStates::RUN)) {
     // This call only slows the player down; the next one may fire.
-    PlayerLink::SetPlayerState(PlayerLink::PlayerState::WALK);
+    PlayerLink::SetPlayerState(PlayerStates::WALK);
     return;
   }
   SetCrossHairScale(true);

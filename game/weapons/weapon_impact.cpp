@@ -17,20 +17,20 @@ struct TagRule {
   const char* tag;
   Mark mark;
   bool damages;
-  DamageKind kind;
+  HostileFamily family;
 };
 
 // In the order the tags are compared; the first match decides, no match gives metal.
 constexpr TagRule kRules[] = {
-    {"Metal", Mark::Metal, false, DamageKind::Enemy},
-    {"Concrete", Mark::Concrete, false, DamageKind::Enemy},
-    {"Wood", Mark::Wood, false, DamageKind::Enemy},
-    {"Dirt", Mark::Dirt, false, DamageKind::Enemy},
-    {"Glass", Mark::Glass, false, DamageKind::Enemy},
-    {"Flesh", Mark::Enemy, true, DamageKind::Enemy},
-    {"Tank", Mark::Metal, true, DamageKind::Tank},
-    {"Jet", Mark::Metal, true, DamageKind::Bomber},
-    {"Jeep", Mark::Metal, true, DamageKind::Jeep},
+    {"Metal", Mark::Metal, false, HostileFamily::Soldier},
+    {"Concrete", Mark::Concrete, false, HostileFamily::Soldier},
+    {"Wood", Mark::Wood, false, HostileFamily::Soldier},
+    {"Dirt", Mark::Dirt, false, HostileFamily::Soldier},
+    {"Glass", Mark::Glass, false, HostileFamily::Soldier},
+    {"Flesh", Mark::Enemy, true, HostileFamily::Soldier},
+    {"Tank", Mark::Metal, true, HostileFamily::Tank},
+    {"Jet", Mark::Metal, true, HostileFamily::Aircraft},
+    {"Jeep", Mark::Metal, true, HostileFamily::Jeep},
 };
 constexpr int kRuleCount = static_cast<int>(sizeof(kRules) / sizeof(kRules[0]));
 
@@ -76,7 +76,7 @@ void Weapon::CreatBulletImpact() {
   const TagRule* rule = RuleFor(hitObject->tag());
   Mark mark = rule ? rule->mark : Mark::Metal;
   // A damaging tag on an object without the hostile's component still gets its mark.
-  if (rule && rule->damages && ApplyDamageTo(hitObject, rule->kind, SelectedGun().Damage.u_Current)) {
+  if (rule && rule->damages && ApplyDamageTo(hitObject, rule->family, SelectedGun().Damage.u_Current)) {
     ChangeCroshairColorRed();
   }
   WeaponManager* wm = WeaponManager::Instance();

@@ -91,8 +91,8 @@ void WeaponManager::OnFireBtnDown() {
   // An empty magazine ignores the press entirely: no slowing down, no shot after a reload.
   if (!w || w->MagazineEmpty()) return;
   PlayerLink::ResetRunAnimCounter();
-  if (PlayerLink::IsState(PlayerLink::PlayerState::RUN)) {
-    PlayerLink::SetPlayerState(PlayerLink::PlayerState::WALK);
+  if (PlayerLink::IsState(PlayerStates::RUN)) {
+    PlayerLink::SetPlayerState(PlayerStates::WALK);
     return;
   }
   switch (w->m_State) {

@@ -9,6 +9,7 @@
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/render/camera.h"
+#include "game/core/hostile.h"
 #include "game/weapons/bullet.h"
 #include "tests/game/weapon_fixture.h"
 
@@ -18,18 +19,23 @@ namespace {
 // into this binary; each records the damage it takes.
 std::map<std::string, float> gDamageTaken;
 
-template <int N>
-class FakeHostile : public engine::Component {
- public:
-  void Damage(float amount) { gDamageTaken[type().name] += amount; }
-};
-
 struct HostileKind {
   const char* type;
   const char* method;
+  HostileFamily family;
 };
-constexpr HostileKind kHostiles[] = {
-    {"Enemy", "ApplyDamageMyEnemy"}, {"Tank", "ApplyDamageTank"}, {"Bomber", "ApplyDamageBomber"}, {"Jeep", "ApplyDamageJeep"}};
+constexpr HostileKind kHostiles[] = {{"Enemy", "ApplyDamageMyEnemy", HostileFamily::Soldier},
+                                     {"Tank", "ApplyDamageTank", HostileFamily::Tank},
+                                     {"Bomber", "ApplyDamageBomber", HostileFamily::Aircraft},
+                                     {"Jeep", "ApplyDamageJeep", HostileFamily::Jeep}};
+
+template <int N>
+class FakeHostile : public engine::Component, public Damageable {
+ public:
+  void Damage(float amount) { gDamageTaken[type().name] += amount; }
+  HostileFamily DamageFamily() const override { return kHostiles[N].family; }
+  void ApplyDamage(float amount) override { Damage(amount); }
+};
 
 template <int N>
 bool RegisterFake() {
