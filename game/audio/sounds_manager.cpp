@@ -4,6 +4,7 @@
 #include "engine/core/world.h"
 #include "game/audio/sound_levels.h"
 #include "game/core/script_global.h"
+#include "game/core/singleton.h"
 
 using engine::AudioClipRef;
 using engine::AudioSource;
@@ -28,13 +29,7 @@ REDOUBT_COMPONENT(SoundsManager) {
 
 engine::Ref<SoundsManager> SoundsManager::instance;
 
-SoundsManager* SoundsManager::Instance() {
-  if (SoundsManager* cached = instance.get()) return cached;
-  engine::World* world = engine::World::current();
-  SoundsManager* found = world ? world->findFirst<SoundsManager>() : nullptr;
-  instance = found;
-  return found;
-}
+SoundsManager* SoundsManager::Instance() { return CachedInstance(instance, /*includeInactive=*/false); }
 
 void SoundsManager::PlaySound(EnumSounds enumSound, const engine::Ref<AudioSource>& source,
                               const std::vector<SoundsContainer>& list) {

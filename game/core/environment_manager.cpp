@@ -6,7 +6,7 @@
 #include "engine/core/scene_object.h"
 #include "engine/core/type_registry.h"
 #include "game/core/battle_state.h"
-#include "game/core/instance_registration.h"
+#include "game/core/singleton.h"
 #include "game/core/script_global.h"
 
 namespace {

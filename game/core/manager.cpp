@@ -1,7 +1,7 @@
 #include "game/core/manager.h"
 
 #include "engine/core/type_registry.h"
-#include "game/core/instance_registration.h"
+#include "game/core/singleton.h"
 
 engine::Ref<Manager> Manager::instance;
 

@@ -10,6 +10,7 @@
 #include "game/core/script_global.h"
 #include "game/weapons/weapon.h"
 #include "game/weapons/weapon_manager.h"
+#include "game/core/singleton.h"
 
 using Prefs = PlayerPrefsManager::EnumPlayerPrefs;
 
@@ -85,13 +86,7 @@ void WriteStatLevel(Prefs d, UpGrading Weapon::*stat) {
 
 }  // namespace
 
-PlayerPrefsManager* PlayerPrefsManager::Instance() {
-  if (!instance_.alive()) {
-    engine::World* w = engine::World::current();
-    instance_ = engine::Ref<PlayerPrefsManager>(w ? w->findFirst<PlayerPrefsManager>(true) : nullptr);
-  }
-  return instance_.get();
-}
+PlayerPrefsManager* PlayerPrefsManager::Instance() { return CachedInstance(instance_); }
 
 std::string PlayerPrefsManager::Key(EnumPlayerPrefs d) {
   return engine::enumNames<Prefs>()[static_cast<size_t>(d)];

@@ -3,7 +3,7 @@
 #include "engine/core/type_registry.h"
 #include "engine/core/world.h"
 #include "game/core/battle_state.h"
-#include "game/core/instance_registration.h"
+#include "game/core/singleton.h"
 #include "game/hostiles/spawner_common.h"
 
 engine::Ref<AeroplaneManager> AeroplaneManager::instance;
@@ -29,29 +29,20 @@ void AeroplaneManager::update() {
 }
 
 void AeroplaneManager::GenerateAeroplanes() {
-  currentTime += engine::deltaTime();
-  if (currentTime <= m_aeroplaneSpawnDelay) return;
-  currentTime = 0.0f;
-  const LevelClass* level = spawner::SelectedLevel();
+  const LevelClass* level = spawner::Due(currentTime, m_aeroplaneSpawnDelay, /*atTheDelay=*/false);
   if (!level) return;
-  int alive = m_JetsGeneratedType1 + m_JetsGeneratedType2 + m_JetsGeneratedType3 - m_JetsKilled;
-  if (alive >= level->m_MaxActiveFighterJets) return;
   const EnvironmentClass* env = spawner::SelectedEnvironment();
-  if (m_JetsGeneratedType1 < level->m_NumberJetType1) {
-    // Path 0 of the environment's list belongs to the player's support jet.
-    p1 = world().random().range(1, 3);
-    SpawnAeroplane(spawner::PrefabAt(m_aeroplanesPrefabs, 0), 1,
-                   spawner::PathStart(env ? &env->m_AeroplanePaths : nullptr, p1, "m_AeroplanePaths"));
-    m_JetsGeneratedType1 += 1;
-  } else if (m_JetsGeneratedType2 < level->m_NumberJetType2 && m_AirAttack) {
-    m_AirAttack = false;
-    SpawnAeroplane(spawner::PrefabAt(m_aeroplanesPrefabs, 1), 2,
-                   spawner::PathStart(&m_AeroplanePathList, 1, "m_AeroplanePathList"));
-    m_JetsGeneratedType2 += 1;
-  } else if (m_JetsGeneratedType3 < level->m_NumberJetType3) {
-    SpawnAeroplane(spawner::PrefabAt(m_aeroplanesPrefabs, 2), 3,
-                   spawner::PathStart(&m_AeroplanePathList, 0, "m_AeroplanePathList"));
-    m_JetsGeneratedType3 += 1;
+  // Path 0 of the environment's list belongs to the player's support jet; kinds 2 and 3 fly
+  // the spawner's own paths, kind 2 only on an air attack.
+  const spawner::Kind kinds[] = {
+      {&m_JetsGeneratedType1, level->m_NumberJetType1, 0, env ? &env->m_AeroplanePaths : nullptr,
+       "m_AeroplanePaths", 1, 3},
+      {&m_JetsGeneratedType2, level->m_NumberJetType2, 1, &m_AeroplanePathList, "m_AeroplanePathList", 1, -1,
+       &m_AirAttack},
+      {&m_JetsGeneratedType3, level->m_NumberJetType3, 2, &m_AeroplanePathList, "m_AeroplanePathList", 0},
+  };
+  if (auto s = spawner::Choose(*this, kinds, m_JetsKilled, level->m_MaxActiveFighterJets, p1, m_aeroplanesPrefabs)) {
+    SpawnAeroplane(s->prefab, s->kind, s->point);
   }
 }
 

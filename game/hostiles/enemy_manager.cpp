@@ -3,7 +3,7 @@
 #include "engine/core/type_registry.h"
 #include "engine/core/world.h"
 #include "game/core/battle_state.h"
-#include "game/core/instance_registration.h"
+#include "game/core/singleton.h"
 #include "game/hostiles/spawner_common.h"
 
 engine::Ref<EnemyManager> EnemyManager::instance;
@@ -30,31 +30,18 @@ void EnemyManager::update() {
 }
 
 void EnemyManager::GenerateEnemy() {
-  currentTime += engine::deltaTime();
-  if (currentTime < m_EnemySpawnDelay) return;
-  // A refused attempt also waits a full delay for the next one.
-  currentTime = 0.0f;
-  const LevelClass* level = spawner::SelectedLevel();
+  const LevelClass* level = spawner::Due(currentTime, m_EnemySpawnDelay, /*atTheDelay=*/true);
   if (!level) return;
-  int alive = m_EnemiesGeneratedType1 + m_EnemiesGeneratedType2 + m_EnemiesGeneratedType3 - m_EnemiesKilled;
-  if (alive >= level->m_MaxActiveEnemies) return;
-  int kind = 0;
-  if (m_EnemiesGeneratedType1 < level->m_NumberEnemyType1) {
-    kind = 1;
-    m_EnemiesGeneratedType1 += 1;
-  } else if (m_EnemiesGeneratedType2 < level->m_NumberEnemyType2) {
-    kind = 2;
-    m_EnemiesGeneratedType2 += 1;
-  } else if (m_EnemiesGeneratedType3 < level->m_NumberEnemyType3) {
-    kind = 3;
-    m_EnemiesGeneratedType3 += 1;
-  } else {
-    return;
-  }
-  p1 = world().random().range(0, 4);
   const EnvironmentClass* env = spawner::SelectedEnvironment();
-  SpawnEnemy(spawner::PrefabAt(m_EnemyPrefabs, kind - 1), kind,
-             spawner::PathStart(env ? &env->m_enemyPaths : nullptr, p1, "m_enemyPaths"));
+  const std::vector<Path>* paths = env ? &env->m_enemyPaths : nullptr;
+  const spawner::Kind kinds[] = {
+      {&m_EnemiesGeneratedType1, level->m_NumberEnemyType1, 0, paths, "m_enemyPaths", 0, 4},
+      {&m_EnemiesGeneratedType2, level->m_NumberEnemyType2, 1, paths, "m_enemyPaths", 0, 4},
+      {&m_EnemiesGeneratedType3, level->m_NumberEnemyType3, 2, paths, "m_enemyPaths", 0, 4},
+  };
+  if (auto s = spawner::Choose(*this, kinds, m_EnemiesKilled, level->m_MaxActiveEnemies, p1, m_EnemyPrefabs)) {
+    SpawnEnemy(s->prefab, s->kind, s->point);
+  }
 }
 
 void EnemyManager::SpawnEnemy(const engine::TemplateRef& NpcPrefab, int EnemyType,

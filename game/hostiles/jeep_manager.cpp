@@ -3,7 +3,7 @@
 #include "engine/core/type_registry.h"
 #include "engine/core/world.h"
 #include "game/core/battle_state.h"
-#include "game/core/instance_registration.h"
+#include "game/core/singleton.h"
 #include "game/hostiles/spawner_common.h"
 
 engine::Ref<JeepManager> JeepManager::instance;
@@ -25,18 +25,15 @@ void JeepManager::update() {
 }
 
 void JeepManager::GenerateJeeps() {
-  currentTime += engine::deltaTime();
-  if (currentTime <= m_JeepSpawnDelay) return;
-  currentTime = 0.0f;
-  const LevelClass* level = spawner::SelectedLevel();
+  const LevelClass* level = spawner::Due(currentTime, m_JeepSpawnDelay, /*atTheDelay=*/false);
   if (!level) return;
-  if (m_JeepsGeneratedType1 - m_JeepsKilled >= level->m_MaxActiveJeeps) return;
-  if (m_JeepsGeneratedType1 >= level->m_NumberJeepType1) return;
-  p1 = world().random().range(0, 2);
   const EnvironmentClass* env = spawner::SelectedEnvironment();
-  SpawnJeep(spawner::PrefabAt(m_JeepPrefabs, 0), 1,
-            spawner::PathStart(env ? &env->m_JeepPaths : nullptr, p1, "m_JeepPaths"));
-  m_JeepsGeneratedType1 += 1;
+  const spawner::Kind kinds[] = {
+      {&m_JeepsGeneratedType1, level->m_NumberJeepType1, 0, env ? &env->m_JeepPaths : nullptr, "m_JeepPaths", 0, 2},
+  };
+  if (auto s = spawner::Choose(*this, kinds, m_JeepsKilled, level->m_MaxActiveJeeps, p1, m_JeepPrefabs)) {
+    SpawnJeep(s->prefab, s->kind, s->point);
+  }
 }
 
 void JeepManager::SpawnJeep(const engine::TemplateRef& JeepPrefab, int TankType,

@@ -3,7 +3,7 @@
 #include "engine/core/type_registry.h"
 #include "engine/core/world.h"
 #include "game/core/battle_state.h"
-#include "game/core/instance_registration.h"
+#include "game/core/singleton.h"
 #include "game/hostiles/spawner_common.h"
 
 engine::Ref<TankManager> TankManager::instance;
@@ -27,33 +27,19 @@ void TankManager::update() {
 }
 
 void TankManager::GenerateTanks() {
-  currentTime += engine::deltaTime();
-  if (currentTime <= m_TankSpawnDelay) return;
-  currentTime = 0.0f;
-  const LevelClass* level = spawner::SelectedLevel();
+  const LevelClass* level = spawner::Due(currentTime, m_TankSpawnDelay, /*atTheDelay=*/false);
   if (!level) return;
-  int alive = m_TanksGeneratedType1 + m_TanksGeneratedType2 + m_TanksGeneratedType3 - m_TanksKilled;
-  if (alive >= level->m_MaxActiveTanks) return;
-  int* counter = nullptr;
-  int kind = 0;
-  if (m_TanksGeneratedType1 < level->m_NumberTankType1) {
-    counter = &m_TanksGeneratedType1;
-    kind = 1;
-  } else if (m_TanksGeneratedType2 < level->m_NumberTankType2) {
-    counter = &m_TanksGeneratedType2;
-    kind = 2;
-  } else if (m_TanksGeneratedType3 < level->m_NumberTankType3) {
-    counter = &m_TanksGeneratedType3;
-    kind = 3;
-  } else {
-    return;
-  }
-  p1 = world().random().range(0, 2);
   const EnvironmentClass* env = spawner::SelectedEnvironment();
+  const std::vector<Path>* paths = env ? &env->m_tankPaths : nullptr;
   // Every kind drives the same tank; the kinds differ only in the quota they use up.
-  SpawnTank(spawner::PrefabAt(m_TankPrefabs, 0), kind,
-            spawner::PathStart(env ? &env->m_tankPaths : nullptr, p1, "m_tankPaths"));
-  *counter += 1;
+  const spawner::Kind kinds[] = {
+      {&m_TanksGeneratedType1, level->m_NumberTankType1, 0, paths, "m_tankPaths", 0, 2},
+      {&m_TanksGeneratedType2, level->m_NumberTankType2, 0, paths, "m_tankPaths", 0, 2},
+      {&m_TanksGeneratedType3, level->m_NumberTankType3, 0, paths, "m_tankPaths", 0, 2},
+  };
+  if (auto s = spawner::Choose(*this, kinds, m_TanksKilled, level->m_MaxActiveTanks, p1, m_TankPrefabs)) {
+    SpawnTank(s->prefab, s->kind, s->point);
+  }
 }
 
 void TankManager::SpawnTank(const engine::TemplateRef& TankPrefab, int TankType,

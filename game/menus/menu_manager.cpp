@@ -8,7 +8,7 @@
 #include "game/audio/sounds_manager.h"
 #include "game/core/battle_state.h"
 #include "game/core/game_manager.h"
-#include "game/core/instance_registration.h"
+#include "game/core/singleton.h"
 #include "game/core/player_prefs_manager.h"
 #include "game/core/script_global.h"
 #include "game/weapons/weapon_manager.h"

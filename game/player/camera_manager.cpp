@@ -13,6 +13,7 @@
 #include "game/core/battle_state.h"
 #include "game/player/ui_manager.h"
 #include "game/weapons/weapon_manager.h"
+#include "game/core/singleton.h"
 
 using States = CameraManager::enumPlayerStates;
 
@@ -71,13 +72,7 @@ namespace {
 const bool kViewInstalled = PlayerView::InstallLookup([]() -> PlayerView* { return CameraManager::Instance(); });
 }
 
-CameraManager* CameraManager::Instance() {
-  if (!instance.alive()) {
-    engine::World* w = engine::World::current();
-    instance = engine::Ref<CameraManager>(w ? w->findFirst<CameraManager>(true) : nullptr);
-  }
-  return instance.get();
-}
+CameraManager* CameraManager::Instance() { return CachedInstance(instance); }
 
 engine::SceneObject* CameraManager::Body() const {
   engine::SceneObject* cam = m_PlayerCamera.get();

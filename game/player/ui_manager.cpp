@@ -2,6 +2,7 @@
 
 #include "engine/core/type_registry.h"
 #include "engine/core/world.h"
+#include "game/core/singleton.h"
 
 engine::Ref<UIManager> UIManager::instance;
 
@@ -22,10 +23,4 @@ REDOUBT_COMPONENT(UIManager) {
   t.field("m_btnFireR", &UIManager::m_btnFireR);
 }
 
-UIManager* UIManager::Instance() {
-  if (!instance.alive()) {
-    engine::World* w = engine::World::current();
-    instance = engine::Ref<UIManager>(w ? w->findFirst<UIManager>(true) : nullptr);
-  }
-  return instance.get();
-}
+UIManager* UIManager::Instance() { return CachedInstance(instance); }

@@ -4,6 +4,7 @@
 #include "engine/core/type_registry.h"
 #include "engine/core/world.h"
 #include "game/core/script_global.h"
+#include "game/core/singleton.h"
 
 engine::Ref<GooglePlayServicesManager> GooglePlayServicesManager::instance_;
 
@@ -13,13 +14,7 @@ REDOUBT_COMPONENT(GooglePlayServicesManager) {
   t.method("SetHighScoreToLeaderBoard", &GooglePlayServicesManager::SetHighScoreToLeaderBoard);
 }
 
-GooglePlayServicesManager* GooglePlayServicesManager::Instance() {
-  if (!instance_.alive()) {
-    engine::World* w = engine::World::current();
-    instance_ = engine::Ref<GooglePlayServicesManager>(w ? w->findFirst<GooglePlayServicesManager>(true) : nullptr);
-  }
-  return instance_.get();
-}
+GooglePlayServicesManager* GooglePlayServicesManager::Instance() { return CachedInstance(instance_); }
 
 void GooglePlayServicesManager::SetHighScoreToLeaderBoard(int HighScore) {
   m_LastReportedScore = HighScore;

@@ -11,6 +11,7 @@
 #include "game/weapons/player_link.h"
 #include "game/weapons/weapon.h"
 #include "game/weapons/weapon_sounds.h"
+#include "game/core/singleton.h"
 
 using State = Weapon::EnumWeaponStates;
 
@@ -37,13 +38,7 @@ REDOUBT_COMPONENT(WeaponManager) {
   t.method("OnBtnSwitchWeapon", &WeaponManager::OnBtnSwitchWeapon);
 }
 
-WeaponManager* WeaponManager::Instance() {
-  if (!instance_.alive()) {
-    engine::World* w = engine::World::current();
-    instance_ = engine::Ref<WeaponManager>(w ? w->findFirst<WeaponManager>(true) : nullptr);
-  }
-  return instance_.get();
-}
+WeaponManager* WeaponManager::Instance() { return CachedInstance(instance_); }
 
 Weapon* WeaponManager::WeaponAt(int i) const {
   if (i < 0 || i >= static_cast<int>(m_Weapons.size())) return nullptr;
