@@ -2,14 +2,12 @@
 
 #include <span>
 
-#include "engine/app/services.h"
 #include "engine/core/log.h"
 #include "engine/core/type_registry.h"
 #include "engine/core/world.h"
-#include "engine/store/key_value_store.h"
+#include "game/core/gun_stats.h"
+#include "game/core/prefs_store.h"
 #include "game/core/script_global.h"
-#include "game/weapons/weapon.h"
-#include "game/weapons/weapon_manager.h"
 #include "game/core/singleton.h"
 
 using Prefs = PlayerPrefsManager::EnumPlayerPrefs;
@@ -38,50 +36,18 @@ REDOUBT_COMPONENT(PlayerPrefsManager) {
 
 namespace {
 
-engine::KeyValueStore* Store() { return engine::services().store; }
+using prefs::ReadFloat;
+using prefs::ReadInt;
+using prefs::WriteFloat;
+using prefs::WriteInt;
 
-void WriteInt(const std::string& key, int v) {
-  if (auto* s = Store()) s->setInt(key, v);
-}
-void WriteFloat(const std::string& key, float v) {
-  if (auto* s = Store()) s->setFloat(key, v);
-}
-// A read falls back to the field's current value, so an absent key changes nothing.
-void ReadInt(const std::string& key, int& field) {
-  if (auto* s = Store()) field = s->getInt(key, field);
-}
-void ReadFloat(const std::string& key, float& field) {
-  if (auto* s = Store()) field = s->getFloat(key, field);
+// The per-gun values belong to the guns' owner; a scene without guns reads and writes none.
+void ReadStat(const char* what, Prefs valueKey, Prefs levelKey) {
+  if (GunStats* guns = GunStats::Current()) guns->ReadGunStat(what, valueKey, levelKey);
 }
 
-// The gun whose stats the per-gun keys address now; null when g_SelectedGun names none (logged).
-Weapon* SelectedGun(const char* what) {
-  WeaponManager* wm = WeaponManager::Instance();
-  if (!wm) return nullptr;  // a scene without guns: nothing to read or write
-  Weapon* w = wm->WeaponAt(ScriptGlobal::g_SelectedGun);
-  if (!w) engine::logWarning(what, ": no gun ", ScriptGlobal::g_SelectedGun, " to read or write");
-  return w;
-}
-
-// One stat: its float live value and its int upgrade level, under their two key names.
-void ReadStat(const char* what, Prefs valueKey, Prefs levelKey, UpGrading Weapon::*stat) {
-  Weapon* w = SelectedGun(what);
-  if (!w) return;
-  UpGrading& u = w->*stat;
-  ReadFloat(PlayerPrefsManager::Key(valueKey, ScriptGlobal::g_SelectedGun), u.u_Current);
-  ReadInt(PlayerPrefsManager::Key(levelKey, ScriptGlobal::g_SelectedGun), u.u);
-}
-
-void WriteStatValue(Prefs d, UpGrading Weapon::*stat) {
-  if (Weapon* w = SelectedGun("SetPlayerPrefValue")) {
-    WriteFloat(PlayerPrefsManager::Key(d, ScriptGlobal::g_SelectedGun), (w->*stat).u_Current);
-  }
-}
-
-void WriteStatLevel(Prefs d, UpGrading Weapon::*stat) {
-  if (Weapon* w = SelectedGun("SetPlayerPrefValue")) {
-    WriteInt(PlayerPrefsManager::Key(d, ScriptGlobal::g_SelectedGun), (w->*stat).u);
-  }
+void WriteStat(Prefs d) {
+  if (GunStats* guns = GunStats::Current()) guns->WriteGunStat(d);
 }
 
 }  // namespace
@@ -120,16 +86,16 @@ void PlayerPrefsManager::SetPlayerPrefValue(EnumPlayerPrefs d) {
     case Prefs::SoundVol: WriteFloat(Key(d), SG::g_SoundValue); break;
     case Prefs::MusicVol: WriteFloat(Key(d), SG::g_MusicVolume); break;
     case Prefs::LastSelectedGun: WriteInt(Key(d), SG::g_SelectedGun); break;
-    case Prefs::magU: WriteStatLevel(d, &Weapon::Magzine); break;
-    case Prefs::MagzineSize: WriteStatValue(d, &Weapon::Magzine); break;
-    case Prefs::Range: WriteStatValue(d, &Weapon::Range); break;
-    case Prefs::rangeU: WriteStatLevel(d, &Weapon::Range); break;
-    case Prefs::FireRate: WriteStatValue(d, &Weapon::FireRate); break;
-    case Prefs::frU: WriteStatLevel(d, &Weapon::FireRate); break;
-    case Prefs::Zoom: WriteStatValue(d, &Weapon::Zoom); break;
-    case Prefs::zoomU: WriteStatLevel(d, &Weapon::Zoom); break;
-    case Prefs::Damage: WriteStatValue(d, &Weapon::Damage); break;
-    case Prefs::damU: WriteStatLevel(d, &Weapon::Damage); break;
+    case Prefs::magU:
+    case Prefs::MagzineSize:
+    case Prefs::Range:
+    case Prefs::rangeU:
+    case Prefs::FireRate:
+    case Prefs::frU:
+    case Prefs::Zoom:
+    case Prefs::zoomU:
+    case Prefs::Damage:
+    case Prefs::damU: WriteStat(d); break;
   }
 }
 
@@ -165,11 +131,11 @@ void PlayerPrefsManager::GetRAAHK() {
   ReadInt(Key(Prefs::AvailableR), ScriptGlobal::g_availableRockets);
 }
 
-void PlayerPrefsManager::GetMagzine() { ReadStat("GetMagzine", Prefs::MagzineSize, Prefs::magU, &Weapon::Magzine); }
-void PlayerPrefsManager::GetRange() { ReadStat("GetRange", Prefs::Range, Prefs::rangeU, &Weapon::Range); }
-void PlayerPrefsManager::GetFireRate() { ReadStat("GetFireRate", Prefs::FireRate, Prefs::frU, &Weapon::FireRate); }
-void PlayerPrefsManager::GetZoom() { ReadStat("GetZoom", Prefs::Zoom, Prefs::zoomU, &Weapon::Zoom); }
-void PlayerPrefsManager::GetDamage() { ReadStat("GetDamage", Prefs::Damage, Prefs::damU, &Weapon::Damage); }
+void PlayerPrefsManager::GetMagzine() { ReadStat("GetMagzine", Prefs::MagzineSize, Prefs::magU); }
+void PlayerPrefsManager::GetRange() { ReadStat("GetRange", Prefs::Range, Prefs::rangeU); }
+void PlayerPrefsManager::GetFireRate() { ReadStat("GetFireRate", Prefs::FireRate, Prefs::frU); }
+void PlayerPrefsManager::GetZoom() { ReadStat("GetZoom", Prefs::Zoom, Prefs::zoomU); }
+void PlayerPrefsManager::GetDamage() { ReadStat("GetDamage", Prefs::Damage, Prefs::damU); }
 
 void PlayerPrefsManager::GetGunStats() {
   GetMagzine();
@@ -183,8 +149,8 @@ void PlayerPrefsManager::GetLastSelectedGun() {
   int& gun = ScriptGlobal::g_SelectedGun;
   ReadInt(Key(Prefs::LastSelectedGun), gun);
   // The weapon list when there is one, else the owned-guns array, bounds the gun number.
-  WeaponManager* wm = WeaponManager::Instance();
-  int count = wm ? wm->WeaponCount() : static_cast<int>(ScriptGlobal::g_UnlockedGuns.size());
+  GunStats* guns = GunStats::Current();
+  int count = guns ? guns->GunCount() : static_cast<int>(ScriptGlobal::g_UnlockedGuns.size());
   if (gun < 0 || gun >= count) {
     engine::logWarning("GetLastSelectedGun: the stored gun ", gun, " names no gun of ", count, "; gun 0 is used");
     gun = 0;

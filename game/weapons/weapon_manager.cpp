@@ -40,6 +40,10 @@ REDOUBT_COMPONENT(WeaponManager) {
 
 WeaponManager* WeaponManager::Instance() { return CachedInstance(instance_); }
 
+namespace {
+const bool kGunStatsInstalled = GunStats::InstallLookup([]() -> GunStats* { return WeaponManager::Instance(); });
+}
+
 Weapon* WeaponManager::WeaponAt(int i) const {
   if (i < 0 || i >= static_cast<int>(m_Weapons.size())) return nullptr;
   engine::SceneObject* o = m_Weapons[static_cast<size_t>(i)].get();

@@ -2,16 +2,18 @@
 // Owns the list of every player gun, keeps only the selected one active, turns the fire, reload
 // and switch buttons into state changes of that gun, holds the impact templates the guns spawn,
 // and moves the crosshair pieces after their reference, which spreads while the gun fires or
-// reloads and narrows at rest. It lives in the persistent root with the player rig.
+// reloads and narrows at rest. It loads and saves its guns' upgrade values. It lives in the
+// persistent root with the player rig.
 #include <vector>
 
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
 #include "engine/core/template_ref.h"
+#include "game/core/gun_stats.h"
 
 class Weapon;
 
-class WeaponManager : public engine::Component {
+class WeaponManager : public engine::Component, public GunStats {
  public:
   int m_SelectWeapoNInd = 0;
   std::vector<engine::ObjectRef> m_Weapons;  // position = gun number of the menus and the save data
@@ -44,6 +46,11 @@ class WeaponManager : public engine::Component {
   // The gun at position i of m_Weapons, or null when i names none.
   Weapon* WeaponAt(int i) const;
   int WeaponCount() const { return static_cast<int>(m_Weapons.size()); }
+
+  // The guns' save data (weapon_manager_saves.cpp).
+  void ReadGunStat(const char* what, Prefs valueKey, Prefs levelKey) override;
+  void WriteGunStat(Prefs key) override;
+  int GunCount() const override { return WeaponCount(); }
 
  private:
   static engine::Ref<WeaponManager> instance_;
