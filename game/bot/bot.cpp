@@ -11,13 +11,13 @@
 #include "engine/input/scripted_input.h"
 #include "engine/math/rotation.h"
 #include "game/core/battle_state.h"
-#include "game/core/game_manager.h"
+#include "game/level/game_manager.h"
 #include "game/hostiles/enemy.h"
 #include "game/hostiles/enemy_manager.h"
 #include "game/menus/menu_manager.h"
 #include "game/player/camera_manager.h"
 #include "game/player/player.h"
-#include "game/player/ui_manager.h"
+#include "game/hud/ui_manager.h"
 
 namespace bot {
 namespace {

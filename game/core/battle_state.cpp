@@ -6,7 +6,6 @@
 #include "engine/core/component.h"
 #include "engine/ui/text.h"
 #include "game/core/environment_manager.h"
-#include "game/core/game_manager.h"
 
 namespace battle {
 namespace {
@@ -25,7 +24,12 @@ struct Borrowed {
 };
 
 struct State {
-  Borrowed<const EnumMenus> panel;
+  engine::Ref<engine::Component> switchOwner;
+  bool (*running)(const engine::Component&) = nullptr;
+  engine::Ref<engine::Component> checkOwner;
+  void (*check)(engine::Component&) = nullptr;
+  engine::Ref<engine::Component> ammoOwner;
+  void (*showAmmo)(engine::Component&) = nullptr;
   std::array<Borrowed<int>, kHostileFamilies> kills;
   std::array<Borrowed<const engine::Ref<engine::Text>>, kHostileFamilies> labels;
 };
@@ -39,14 +43,20 @@ size_t At(HostileFamily family) { return static_cast<size_t>(family); }
 
 }  // namespace
 
-void AttachPanel(const engine::Component& owner, const EnumMenus& selected) { state().panel.attach(owner, selected); }
-
-EnumMenus SelectedPanel() {
-  const EnumMenus* p = state().panel.get();
-  return p ? *p : EnumMenus::None;
+void AttachRunSwitch(const engine::Component& owner, bool (*running)(const engine::Component&)) {
+  state().switchOwner = engine::Ref<engine::Component>(&owner);
+  state().running = running;
 }
 
-bool Running() { return SelectedPanel() == EnumMenus::GamePlay; }
+bool Running() {
+  const engine::Component* owner = state().switchOwner.get();
+  return owner && state().running(*owner);
+}
+
+void AttachCompletionCheck(engine::Component& owner, void (*check)(engine::Component&)) {
+  state().checkOwner = engine::Ref<engine::Component>(&owner);
+  state().check = check;
+}
 
 void AttachKills(HostileFamily family, const engine::Component& owner, int& killed) {
   state().kills[At(family)].attach(owner, killed);
@@ -54,6 +64,15 @@ void AttachKills(HostileFamily family, const engine::Component& owner, int& kill
 
 void AttachKillLabel(HostileFamily family, const engine::Component& owner, const engine::Ref<engine::Text>& label) {
   state().labels[At(family)].attach(owner, label);
+}
+
+void AttachAmmoDisplay(engine::Component& owner, void (*show)(engine::Component&)) {
+  state().ammoOwner = engine::Ref<engine::Component>(&owner);
+  state().showAmmo = show;
+}
+
+void ShowRemainingBullets() {
+  if (engine::Component* owner = state().ammoOwner.get()) state().showAmmo(*owner);
 }
 
 int Kills(HostileFamily family) {
@@ -94,7 +113,7 @@ void ShowKills() {
 void recordKill(HostileFamily family) {
   if (int* k = state().kills[At(family)].get()) *k += 1;
   ShowKills(family);
-  if (GameManager* gm = GameManager::instance.get()) gm->EnemyKilled();
+  if (engine::Component* owner = state().checkOwner.get()) state().check(*owner);
 }
 
 }  // namespace battle

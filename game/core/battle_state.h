@@ -1,23 +1,27 @@
 #pragma once
 // The state of the battle being played, in one place: whether it runs, and the kills of each
 // hostile family against the level's quota. The parts that own the values hand them in (the
-// menu controller its selected panel and kill labels, each spawner its kill counter), so the
-// battle reads the live values the content and the scripts see, and the game's core depends on
-// none of those parts. An owner that is gone counts as absent.
+// menu controller its run switch and kill labels, each spawner its kill counter, the level
+// controller its completion check), so the battle reads the live values the content and the
+// scripts see, and the game's core depends on none of those parts. An owner that is gone counts
+// as absent.
 #include "engine/core/handle.h"
 #include "game/core/hostile.h"
-#include "game/menus/enum_menus.h"
 
 namespace engine {
+class Component;
 class Text;
-}
+}  // namespace engine
 
 namespace battle {
 
-// The selected panel, owned by the menu controller; the battle runs while it is the gameplay panel.
-void AttachPanel(const engine::Component& owner, const EnumMenus& selected);
-EnumMenus SelectedPanel();
+// The battle runs while the owner's switch says so (the menu controller: while the gameplay
+// panel is selected).
+void AttachRunSwitch(const engine::Component& owner, bool (*running)(const engine::Component& owner));
 bool Running();
+
+// The level's completion check, run after each recorded kill.
+void AttachCompletionCheck(engine::Component& owner, void (*check)(engine::Component& owner));
 
 // A family's kill counter, owned by its spawner, and its HUD label, owned by the menu controller.
 void AttachKills(HostileFamily family, const engine::Component& owner, int& killed);
@@ -32,6 +36,10 @@ int Quota(HostileFamily family);
 // Writes "kills/quota" on the family's label (all labels without an argument).
 void ShowKills(HostileFamily family);
 void ShowKills();
+
+// The display of the selected gun's bullets left, refreshed by the guns as they fire and reload.
+void AttachAmmoDisplay(engine::Component& owner, void (*show)(engine::Component& owner));
+void ShowRemainingBullets();
 
 // One hostile of the family died: counts it, shows the new count and runs the level's
 // completion check.

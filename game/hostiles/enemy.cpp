@@ -13,11 +13,11 @@
 #include "game/audio/sounds_manager.h"
 #include "game/core/battle_state.h"
 #include "game/core/environment_manager.h"
-#include "game/core/game_manager.h"
+#include "game/level/game_manager.h"
 #include "game/hostiles/enemy_manager.h"
 #include "game/menus/menu_manager.h"
 #include "game/player/camera_manager.h"
-#include "game/player/ui_manager.h"
+#include "game/hud/ui_manager.h"
 
 using States = Enemy::enumEnemyStates;
 

@@ -5,7 +5,7 @@
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
 #include "engine/physics/physics_world.h"
-#include "game/core/game_manager.h"
+#include "game/level/game_manager.h"
 #include "game/player/player.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include "engine/core/world.h"
 #include "game/audio/sounds_manager.h"
 #include "game/core/battle_state.h"
-#include "game/core/game_manager.h"
+#include "game/level/game_manager.h"
 #include "game/core/singleton.h"
 #include "game/core/player_prefs_manager.h"
 #include "game/core/script_global.h"
@@ -73,7 +73,10 @@ REDOUBT_COMPONENT(MenuManager) {
 
 void MenuManager::onCreate() {
   if (!RegisterInstance(instance, *this)) return;
-  battle::AttachPanel(*this, m_SelectedMenu);
+  battle::AttachRunSwitch(*this, [](const engine::Component& menu) {
+    return static_cast<const MenuManager&>(menu).m_SelectedMenu == EnumMenus::GamePlay;
+  });
+  battle::AttachAmmoDisplay(*this, [](engine::Component& menu) { static_cast<MenuManager&>(menu).RemainingBullets(); });
   battle::AttachKillLabel(HostileFamily::Soldier, *this, m_TxtEnemiesKilled);
   battle::AttachKillLabel(HostileFamily::Tank, *this, m_TxtTanksDestroyed);
   battle::AttachKillLabel(HostileFamily::Jeep, *this, m_TxtJeepsDestroyed);

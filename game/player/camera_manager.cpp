@@ -11,7 +11,7 @@
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody.h"
 #include "game/core/battle_state.h"
-#include "game/player/ui_manager.h"
+#include "game/hud/ui_manager.h"
 #include "game/weapons/weapon_manager.h"
 #include "game/core/singleton.h"
 

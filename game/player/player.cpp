@@ -4,9 +4,9 @@
 #include "engine/core/type_registry.h"
 #include "engine/ui/slider.h"
 #include "game/audio/sounds_manager.h"
-#include "game/core/game_manager.h"
+#include "game/level/game_manager.h"
 #include "game/menus/menu_manager.h"
-#include "game/player/ui_manager.h"
+#include "game/hud/ui_manager.h"
 
 REDOUBT_COMPONENT(Player) {
   t.field("PlayerHealth", &Player::PlayerHealth);

@@ -7,7 +7,6 @@
 #include "engine/render/camera.h"
 #include "game/core/battle_state.h"
 #include "game/core/script_global.h"
-#include "game/menus/menu_manager.h"
 #include "game/weapons/custom_muzzle.h"
 #include "game/weapons/player_link.h"
 #include "game/weapons/weapon_aim.h"
@@ -151,7 +150,7 @@ void Weapon::StateBehaviorUpdate() {
       SetCrossHairScale(true);
       if (ClipLength(State::Reload) < m_TimeInCurrentState) {
         m_BulletsFired = 0;
-        if (MenuManager* menu = MenuManager::instance.get()) menu->RemainingBullets();
+        battle::ShowRemainingBullets();
         SetState(m_PrevState);
       }
       break;
@@ -202,7 +201,7 @@ void Weapon::FireDown() {
   }
   PlayGunSound(m_FireSoundType, GunSoundSource::Weapon);
   ++m_BulletsFired;
-  if (MenuManager* menu = MenuManager::instance.get()) menu->RemainingBullets();
+  battle::ShowRemainingBullets();
   m_ConuterFireRate = 0.0f;
   if (engine::Animation* a = m_anims.get()) a->stop();
   SetState(State::Fire);

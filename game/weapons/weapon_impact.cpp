@@ -4,7 +4,7 @@
 #include "engine/core/world.h"
 #include "engine/math/rotation.h"
 #include "engine/ui/image.h"
-#include "game/player/ui_manager.h"
+#include "game/hud/ui_manager.h"
 #include "game/weapons/damage_target.h"
 #include "game/weapons/weapon.h"
 #include "game/weapons/weapon_manager.h"

@@ -7,7 +7,7 @@
 #include "engine/core/world.h"
 #include "game/core/player_prefs_manager.h"
 #include "game/core/script_global.h"
-#include "game/player/ui_manager.h"
+#include "game/hud/ui_manager.h"
 #include "game/weapons/player_link.h"
 #include "game/weapons/weapon.h"
 #include "game/weapons/weapon_sounds.h"

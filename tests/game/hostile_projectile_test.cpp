@@ -6,7 +6,7 @@
 #include "engine/physics/box_collider.h"
 #include "engine/audio/audio_source.h"
 #include "game/audio/sounds_manager.h"
-#include "game/core/game_manager.h"
+#include "game/level/game_manager.h"
 #include "game/hostiles/destroy_after_time.h"
 #include "game/player/player.h"
 #include "shipped_game.h"

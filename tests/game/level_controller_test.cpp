@@ -9,7 +9,7 @@
 
 #include "game/core/battle_state.h"
 #include "game/core/environment_manager.h"
-#include "game/core/game_manager.h"
+#include "game/level/game_manager.h"
 #include "game/core/script_global.h"
 #include "game/hostiles/enemy_manager.h"
 #include "game/hostiles/tank_manager.h"

@@ -4,9 +4,9 @@
 
 #include "engine/core/scene_object.h"
 #include "engine/ui/slider.h"
-#include "game/core/game_manager.h"
+#include "game/level/game_manager.h"
 #include "game/player/player.h"
-#include "game/player/ui_manager.h"
+#include "game/hud/ui_manager.h"
 #include "shipped_game.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
-#include "game/player/ui_manager.h"
+#include "game/hud/ui_manager.h"
 #include "game/weapons/bullet.h"
 #include "game/weapons/custom_muzzle.h"
 #include "tests/game/weapon_fixture.h"

@@ -1,4 +1,4 @@
-#include "game/player/ui_manager.h"
+#include "game/hud/ui_manager.h"
 
 #include "engine/core/type_registry.h"
 #include "engine/core/world.h"

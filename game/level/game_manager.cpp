@@ -1,4 +1,4 @@
-#include "game/core/game_manager.h"
+#include "game/level/game_manager.h"
 
 #include "engine/core/log.h"
 #include "engine/core/scene_object.h"
@@ -13,7 +13,7 @@
 #include "game/effects/menu_animation.h"
 #include "game/menus/menu_manager.h"
 #include "game/player/player.h"
-#include "game/player/ui_manager.h"
+#include "game/hud/ui_manager.h"
 #include "game/services/google_play_services_manager.h"
 
 engine::Ref<GameManager> GameManager::instance;
@@ -36,7 +36,10 @@ const char* LoadModeName(engine::LoadMode mode) { return mode == engine::LoadMod
 MenuManager* Menu() { return MenuManager::instance.get(); }
 }  // namespace
 
-void GameManager::onCreate() { RegisterInstance(instance, *this); }
+void GameManager::onCreate() {
+  if (!RegisterInstance(instance, *this)) return;
+  battle::AttachCompletionCheck(*this, [](engine::Component& gm) { static_cast<GameManager&>(gm).EnemyKilled(); });
+}
 
 void GameManager::start() {
   engine::logInfo("OnEnable called");
@@ -54,7 +57,8 @@ void GameManager::start() {
 void GameManager::EnemyKilled() {
   EnvironmentManager* env = EnvironmentManager::instance.get();
   if (!env || !env->m_selectedLevel) return;
-  bool onCompletePanel = battle::SelectedPanel() == EnumMenus::GameComplete;
+  MenuManager* menu = Menu();
+  bool onCompletePanel = menu && menu->m_SelectedMenu == EnumMenus::GameComplete;
   if (battle::TotalKills() == env->m_selectedLevel->TotalQuota() && !onCompletePanel) {
     invoke("DelayInLevelCompletePannel", 2.0f);
   }
@@ -64,7 +68,8 @@ bool GameManager::LevelLost() const {
   engine::SceneObject* player = m_Palyer.get();
   Player* p = player ? player->getComponentInChildren<Player>(/*includeInactive=*/true) : nullptr;
   if (p && p->PlayerHealth <= 0.0f) return true;
-  return battle::SelectedPanel() == EnumMenus::GameOver;
+  MenuManager* menu = Menu();
+  return menu && menu->m_SelectedMenu == EnumMenus::GameOver;
 }
 
 void GameManager::DelayInLevelCompletePannel() {
