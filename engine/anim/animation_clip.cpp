@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/core/field_traits.h"
 #include "engine/core/scene_object.h"
 #include "engine/math/rotation.h"
 

@@ -3,7 +3,8 @@
 // AudioClipLibrary ("shot_pistol"), or null for no clip; an unknown name is a content error.
 // Scripts read the name ("" for none) and may set it by name.
 #include "engine/audio/audio_clip.h"
-#include "engine/core/field_traits.h"
+#include "engine/core/field_traits_fwd.h"
+#include "engine/core/value.h"
 
 namespace engine {
 

@@ -14,14 +14,13 @@
 #include <type_traits>
 #include <vector>
 
+#include "engine/core/field_traits_fwd.h"
 #include "engine/core/handle.h"
 #include "engine/core/template_ref.h"
 #include "engine/core/value.h"
 #include "engine/math/types.h"
 
 namespace engine {
-
-using Json = nlohmann::json;
 
 // What a field loader may ask of the loader that runs it.
 class ContentContext {
@@ -44,18 +43,6 @@ class RefRemap {
   virtual ~RefRemap() = default;
   virtual ObjectRef mapObject(ObjectRef ref) const = 0;
   virtual Component* mapComponent(Component* component) const = 0;
-};
-
-// Names of an enum's values in declaration order, for content and scripts. Specialise it next
-// to the enum; without a specialisation enums load from integers only.
-template <class E>
-std::span<const char* const> enumNames() {
-  return {};
-}
-
-template <class T, class = void>
-struct FieldTraits {
-  static constexpr bool kSupported = false;
 };
 
 namespace detail {
@@ -297,9 +284,6 @@ struct FieldTraits<std::array<E, N>, std::enable_if_t<FieldTraits<E>::kSupported
 };
 
 // --- records ---------------------------------------------------------------------------------
-
-template <class R>
-class RecordBuilder;
 
 template <class R>
 struct RecordField {

@@ -4,7 +4,7 @@
 // with the larger of the two other axes of the object's scale, the height with the capsule's own.
 #include <span>
 
-#include "engine/core/field_traits.h"
+#include "engine/core/field_traits_fwd.h"
 #include "engine/physics/collider.h"
 
 namespace engine {

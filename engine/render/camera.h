@@ -22,7 +22,7 @@
 #include <vector>
 
 #include "engine/core/component.h"
-#include "engine/core/field_traits.h"
+#include "engine/core/field_traits_fwd.h"
 #include "engine/math/ray.h"
 #include "engine/math/rect.h"
 #include "engine/math/types.h"

@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/core/field_traits.h"
+#include "engine/core/field_traits_fwd.h"
 #include "engine/math/types.h"
 
 namespace engine {

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "engine/core/component.h"
-#include "engine/core/field_traits.h"
+#include "engine/core/field_traits_fwd.h"
 #include "engine/math/types.h"
 #include "engine/render/enabled_list.h"
 #include "engine/render/material.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/field_traits.h"
+#include "engine/core/field_traits_fwd.h"
 #include "engine/core/handle.h"
 #include "engine/core/value.h"
 

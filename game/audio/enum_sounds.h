@@ -3,7 +3,7 @@
 // their spelled names ("FIRE_PISTOL", "CoinsAdding", "MENU").
 #include <span>
 
-#include "engine/core/field_traits.h"
+#include "engine/core/field_traits_fwd.h"
 
 enum class EnumSounds {
   FIRE_PISTOL,

@@ -2,6 +2,7 @@
 // Scene-set entries mapping a sound or music kind to its clip; SoundsManager keeps lists of
 // them per family of sounds.
 #include "engine/audio/audio_clip_ref.h"
+#include "engine/core/field_traits.h"
 #include "game/audio/enum_sounds.h"
 
 struct SoundsContainer {

@@ -1,5 +1,7 @@
 #include "game/core/level_data.h"
 
+#include "engine/core/field_traits.h"
+
 void WayPoint::reflect(engine::RecordBuilder<WayPoint>& b) {
   b.field("wayPointLocation", &WayPoint::wayPointLocation)
       .field("bulletsToFire", &WayPoint::bulletsToFire)

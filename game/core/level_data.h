@@ -3,7 +3,7 @@
 // gameplay scene and owned by EnvironmentManager; nothing creates them in code.
 #include <vector>
 
-#include "engine/core/field_traits.h"
+#include "engine/core/field_traits_fwd.h"
 #include "engine/core/handle.h"
 
 struct WayPoint {

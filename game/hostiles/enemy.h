@@ -5,7 +5,7 @@
 // aside to a detour point. At zero health it dies, counts once on the soldier spawner and is
 // removed five seconds later.
 #include "engine/core/component.h"
-#include "engine/core/field_traits.h"
+#include "engine/core/field_traits_fwd.h"
 #include "engine/core/handle.h"
 #include "engine/core/template_ref.h"
 #include "engine/math/types.h"

@@ -3,7 +3,7 @@
 // GamePlay is selected.
 #include <span>
 
-#include "engine/core/field_traits.h"
+#include "engine/core/field_traits_fwd.h"
 
 enum class EnumMenus {
   None = 0,

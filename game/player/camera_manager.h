@@ -4,7 +4,7 @@
 // the body off the firing position and tilts the guns through the jump. It sits on the player
 // body; the camera object is its child and the weapon holder the camera's first child.
 #include "engine/core/component.h"
-#include "engine/core/field_traits.h"
+#include "engine/core/field_traits_fwd.h"
 #include "engine/core/handle.h"
 #include "engine/math/types.h"
 #include "game/core/player_view.h"

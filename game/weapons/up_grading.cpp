@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <string>
 
+#include "engine/core/field_traits.h"
+
 bool engine::FieldTraits<UpGrading>::load(const Json& j, UpGrading& v, ContentContext& ctx) {
   if (!j.is_object()) {
     ctx.error("expected an object, found " + detail::jsonKind(j));

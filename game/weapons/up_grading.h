@@ -4,7 +4,8 @@
 //
 // In content it is an object with any of the four fields; scripts read and write it as the
 // four numbers in field order, "u_Current u_Max u_Price u" (e.g. "30 60 500 1").
-#include "engine/core/field_traits.h"
+#include "engine/core/field_traits_fwd.h"
+#include "engine/core/value.h"
 
 struct UpGrading {
   float u_Current = 0.0f;
