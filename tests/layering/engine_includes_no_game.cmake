@@ -1,0 +1,16 @@
+# Fails when a file under engine/ includes anything from game/: the engine knows nothing of
+# the game. Run as: cmake -DSOURCE_DIR=<repo> -P engine_includes_no_game.cmake
+file(GLOB_RECURSE files "${SOURCE_DIR}/engine/*.h" "${SOURCE_DIR}/engine/*.hpp" "${SOURCE_DIR}/engine/*.cpp")
+set(offenders "")
+foreach(f IN LISTS files)
+  file(STRINGS "${f}" lines REGEX "^[ \t]*#[ \t]*include[ \t]*[\"<]game/")
+  foreach(line IN LISTS lines)
+    file(RELATIVE_PATH rel "${SOURCE_DIR}" "${f}")
+    string(APPEND offenders "  ${rel}: ${line}\n")
+  endforeach()
+endforeach()
+if(offenders)
+  message(FATAL_ERROR "engine/ includes game/:\n${offenders}")
+endif()
+list(LENGTH files count)
+message(STATUS "${count} engine files include nothing from game/")
