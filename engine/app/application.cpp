@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "engine/app/content_location.h"
+#include "engine/app/network_reachability.h"
 #include "engine/content/content_library.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
@@ -67,6 +68,10 @@ void Application::openUrl(std::string_view url) {
   } else {
     logWarning("openUrl: xdg-open is not available");
   }
+}
+
+Reachability Application::reachability() const {
+  return networkReachability(!platform_ || platform_->isHeadless());
 }
 
 // A session is one run of the app's state: store, world and content. A scripted restart ends

@@ -70,7 +70,7 @@ class Application final : public AppServices {
   // AppServices
   void quit() override { quitRequested_ = true; }
   void openUrl(std::string_view url) override;
-  Reachability reachability() const override { return Reachability::NotReachable; }
+  Reachability reachability() const override;
 
  private:
   bool startSession();

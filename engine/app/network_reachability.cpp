@@ -1,0 +1,51 @@
+#include "engine/app/network_reachability.h"
+
+#include <ifaddrs.h>
+#include <net/if.h>
+#include <sys/socket.h>
+
+#include "engine/core/globals.h"
+
+namespace engine {
+
+namespace {
+
+bool forceUnreachable = false;
+
+const bool registered = [] {
+  GlobalRegistry::instance().add("net_ForceUnreachable", &forceUnreachable);
+  return true;
+}();
+
+bool anyInterfaceUp() {
+  ifaddrs* list = nullptr;
+  if (getifaddrs(&list) != 0) return false;
+  bool up = false;
+  for (ifaddrs* a = list; a && !up; a = a->ifa_next) {
+    if (!a->ifa_addr || (a->ifa_flags & IFF_LOOPBACK) || !(a->ifa_flags & IFF_UP) ||
+        !(a->ifa_flags & IFF_RUNNING)) {
+      continue;
+    }
+    int family = a->ifa_addr->sa_family;
+    up = family == AF_INET || family == AF_INET6;
+  }
+  freeifaddrs(list);
+  return up;
+}
+
+}  // namespace
+
+bool internetReachable() {
+  AppServices* app = services().app;
+  return app && app->reachability() != Reachability::NotReachable;
+}
+
+void setForceUnreachable(bool unreachable) { forceUnreachable = unreachable; }
+
+Reachability networkReachability(bool headless) {
+  if (forceUnreachable) return Reachability::NotReachable;
+  if (headless) return Reachability::ViaLocalArea;
+  return anyInterfaceUp() ? Reachability::ViaLocalArea : Reachability::NotReachable;
+}
+
+}  // namespace engine
