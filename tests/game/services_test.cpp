@@ -5,7 +5,7 @@
 #include "engine/core/wall_clock.h"
 #include "engine/services/daily_rewards.h"
 #include "engine/services/game_services.h"
-#include "game/services/daily_rewards_menu_link.h"
+#include "game/menus/daily_rewards_menu_link.h"
 #include "game/services/google_play_services_manager.h"
 #include "game/services/integration_daily_rewards.h"
 #include "shipped_game.h"

@@ -1,4 +1,4 @@
-#include "game/services/daily_rewards_menu_link.h"
+#include "game/menus/daily_rewards_menu_link.h"
 
 #include "engine/core/scene_object.h"
 #include "engine/core/type_registry.h"
