@@ -26,7 +26,7 @@ engine::DailyRewardsInterface* DailyRewardsMenuLink::Interface() const {
   return getComponent<engine::DailyRewardsInterface>();
 }
 
-void DailyRewardsMenuLink::start() {
+void DailyRewardsMenuLink::onCreate() {
   engine::DailyRewardsInterface* ui = Interface();
   if (!ui) return;
   if (engine::Button* claim = ui->btnClaim.get()) {
