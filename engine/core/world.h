@@ -115,6 +115,11 @@ class World {
   // Copies a sealed template tree into another template under construction (a template placed
   // inside a scene or another template file); references inside it point into the copy.
   SceneObject* copyTemplateInto(const TemplateRef& t, SceneObject* parent);
+  // Copies a live object and its subtree under a parent (or as a root), keeping its local pose
+  // and its active flags. References from inside the subtree to objects and components inside
+  // it point into the copy; references outside it are kept. Creation and enable callbacks run
+  // at once (for the active parts). Null for a null, removed or template source.
+  SceneObject* copyObject(const SceneObject* source, SceneObject* parent = nullptr);
 
   // --- lookups ------------------------------------------------------------------------------
   // The first active object with the tag, or null; all active objects with it.
@@ -171,6 +176,7 @@ class World {
   struct TimedRemoval;
   struct SceneListener;
   class CopyRemap;
+  class LiveCopyRemap;
 
   SceneObject* newObject(std::string_view name, SceneObject* parent, bool isTemplate);
   Component* attach(SceneObject& object, Component* c, const TypeInfo& type, bool registerNow);
@@ -178,7 +184,7 @@ class World {
   void registerComponent(Component* c);
   void runCreationCallbacks(SceneObject* o);
   SceneObject* copyTree(const SceneObject* src, SceneObject* parent, std::vector<SceneObject*>& copies,
-                        bool asTemplate = false);
+                        bool asTemplate = false, std::vector<const SceneObject*>* sources = nullptr);
   void remapCopies(const SceneObject* group, const std::vector<SceneObject*>& copies);
   SceneObject* instantiateAt(const TemplateRef& t, SceneObject* parent, const Vec3* position, const Quat* rotation);
   void refreshActive(SceneObject* o, bool parentActive);

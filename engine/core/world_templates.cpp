@@ -37,6 +37,42 @@ class World::CopyRemap final : public RefRemap {
   const std::vector<SceneObject*>& copies_;
 };
 
+// Maps references into a copied live subtree onto the copies: the sources are kept sorted by
+// address next to the index of their copy.
+class World::LiveCopyRemap final : public RefRemap {
+ public:
+  LiveCopyRemap(const std::vector<const SceneObject*>& sources, const std::vector<SceneObject*>& copies)
+      : copies_(copies) {
+    order_.reserve(sources.size());
+    for (size_t i = 0; i < sources.size(); ++i) order_.emplace_back(sources[i], i);
+    std::sort(order_.begin(), order_.end());
+  }
+
+  ObjectRef mapObject(ObjectRef ref) const override {
+    if (SceneObject* c = map(ref.get())) return ObjectRef(c);
+    return ref;
+  }
+
+  Component* mapComponent(Component* component) const override {
+    if (!component) return nullptr;
+    const SceneObject* src = &component->object();
+    SceneObject* dst = map(src);
+    if (!dst) return component;
+    const auto& from = src->components();
+    size_t i = static_cast<size_t>(std::find(from.begin(), from.end(), component) - from.begin());
+    return i < dst->components().size() ? dst->components()[i] : nullptr;
+  }
+
+ private:
+  SceneObject* map(const SceneObject* o) const {
+    if (!o) return nullptr;
+    auto it = std::lower_bound(order_.begin(), order_.end(), std::pair<const SceneObject*, size_t>(o, 0));
+    return it != order_.end() && it->first == o ? copies_[it->second] : nullptr;
+  }
+  std::vector<std::pair<const SceneObject*, size_t>> order_;
+  const std::vector<SceneObject*>& copies_;
+};
+
 void World::sealTemplate(const std::vector<SceneObject*>& roots) {
   if (roots.empty()) return;
   SceneObject* group = roots.front();
@@ -56,7 +92,7 @@ void World::sealTemplate(const std::vector<SceneObject*>& roots) {
 }
 
 SceneObject* World::copyTree(const SceneObject* src, SceneObject* parent, std::vector<SceneObject*>& copies,
-                             bool asTemplate) {
+                             bool asTemplate, std::vector<const SceneObject*>* sources) {
   SceneObject* o = newObject(src->name_, parent, asTemplate);
   o->tag_ = src->tag_;
   o->layer_ = src->layer_;
@@ -65,6 +101,7 @@ SceneObject* World::copyTree(const SceneObject* src, SceneObject* parent, std::v
   o->localRotation_ = src->localRotation_;
   o->localScale_ = src->localScale_;
   copies.push_back(o);
+  if (sources) sources->push_back(src);
   o->components_.reserve(src->components_.size());
   for (const Component* c : src->components_) {
     Component* copy = c->type_->clone(*c);
@@ -72,7 +109,7 @@ SceneObject* World::copyTree(const SceneObject* src, SceneObject* parent, std::v
     attach(*o, copy, *c->type_, false);
   }
   o->children_.reserve(src->children_.size());
-  for (const SceneObject* ch : src->children_) copyTree(ch, o, copies, asTemplate);
+  for (const SceneObject* ch : src->children_) copyTree(ch, o, copies, asTemplate, sources);
   return o;
 }
 
@@ -128,6 +165,30 @@ SceneObject* World::copyTemplateInto(const TemplateRef& t, SceneObject* parent) 
   std::vector<SceneObject*> copies;
   SceneObject* o = copyTree(src, parent, copies, /*asTemplate=*/true);
   remapCopies(src->templateRoot_, copies);
+  return o;
+}
+
+SceneObject* World::copyObject(const SceneObject* source, SceneObject* parent) {
+  if (!source || source->isTemplate_ || source->removed_) return nullptr;
+  if (parent && (parent->removed_ || parent->isTemplate_)) return nullptr;
+  if (parent && (parent == source || parent->isChildOf(source))) {
+    logError("copyObject: ", source->name_, " cannot be copied into its own subtree");
+    return nullptr;
+  }
+  std::vector<SceneObject*> copies;
+  std::vector<const SceneObject*> sources;
+  SceneObject* o = copyTree(source, parent, copies, false, &sources);
+  LiveCopyRemap remap(sources, copies);
+  for (SceneObject* c : copies) {
+    for (Component* comp : c->components_) {
+      if (!comp->type_->anyRefs) continue;
+      for (const FieldInfo& f : comp->type_->fields) {
+        if (f.remap) f.remap(*comp, remap);
+      }
+    }
+  }
+  registerTree(o, parent ? parent->sceneIndex_ : activeScene_.buildIndex);
+  runCreationCallbacks(o);
   return o;
 }
 

@@ -263,6 +263,48 @@ TEST_F(WorldTest, TemplateCopyRemapsInsideReferencesAndKeepsOutsideOnes) {
   EXPECT_FALSE(root->activeInHierarchy());
 }
 
+TEST_F(WorldTest, LiveCopyRemapsInsideReferencesKeepsOutsideOnesAndIsIndependent) {
+  SceneObject* panel = world.createObject("panel");
+  SceneObject* outside = world.createObject("outside");
+  SceneObject* bar = world.createObject("bar");
+  SceneObject* fill = world.createObject("fill", bar);
+  fill->setActive(false);
+  auto* brain = bar->addComponent<Recorder>();
+  auto* gun = fill->addComponent<Recorder>();
+  brain->label = "bar";
+  brain->buddy = fill;
+  brain->peer = gun;
+  gun->label = "fill";
+  gun->buddy = outside;
+  bar->setLocalPosition(Vec3(5, 6, 0));
+  gEvents.clear();
+
+  SceneObject* copy = world.copyObject(bar, panel);
+  ASSERT_NE(copy, nullptr);
+  EXPECT_EQ(gEvents, (std::vector<std::string>{"bar:create", "bar:enable"})) << "the inactive child waits";
+  EXPECT_EQ(copy->parent(), panel);
+  EXPECT_EQ(copy->localPosition(), Vec3(5, 6, 0));
+  SceneObject* copiedFill = copy->child(0);
+  auto* copiedBrain = copy->getComponent<Recorder>();
+  ASSERT_NE(copiedFill, nullptr);
+  EXPECT_FALSE(copiedFill->activeSelf());
+  EXPECT_EQ(copiedBrain->buddy.get(), copiedFill);
+  EXPECT_EQ(copiedBrain->peer.get(), copiedFill->getComponent<Recorder>());
+  EXPECT_EQ(copiedFill->getComponent<Recorder>()->buddy.get(), outside);
+
+  // The copy lives on its own: removing the source leaves it and its references whole.
+  world.destroy(bar);
+  frame();
+  EXPECT_TRUE(copy->alive());
+  EXPECT_EQ(copiedBrain->buddy.get(), copiedFill);
+
+  EXPECT_EQ(world.copyObject(copy, copiedFill), nullptr) << "not into its own subtree";
+  EXPECT_EQ(world.copyObject(nullptr), nullptr);
+  SceneObject* rootCopy = world.copyObject(copy);
+  ASSERT_NE(rootCopy, nullptr);
+  EXPECT_EQ(rootCopy->parent(), nullptr);
+}
+
 TEST_F(WorldTest, LookupsInChildrenParentsByTagAndType) {
   SceneObject* a = world.createObject("a");
   SceneObject* b = world.createObject("b", a);
