@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """Writes content/scenes/gameplay.json: the three environments with their levels and waypoint
 paths, and the four spawners. The level tables rise with the level; the paths come at the
-firing position (the origin, facing +Z) from the far side of each battlefield.
+firing position (the origin, facing +Z) from the far side of each battlefield. Tanks and jeeps
+drive along roads laid under their paths; bombers come in from the far side and circle over
+the field, firing on one short leg of their loop; aircraft path 0 is the support jet's run.
 
 Run from the repository root: tools/content/gen_gameplay.py
 """
@@ -32,6 +34,9 @@ def level(env_index, n):
     k3 = soldiers - k1 - k2
     t1 = (tanks + 1) // 2
     t2 = tanks - t1
+    # From the twentieth level on, half the aircraft are of the third kind (their own loop).
+    j3 = jets // 2 if n >= 19 else 0
+    j1 = jets - j3
     return {
         "m_EnemiesToKill": soldiers,
         "m_MaxActiveEnemies": min(3 + step // 4, 10),
@@ -46,9 +51,9 @@ def level(env_index, n):
         "m_Jeepstokill": jeeps,
         "m_MaxActiveJeeps": 0 if jeeps == 0 else min(1 + step // 14, 2),
         "m_NumberJeepType1": jeeps,
-        "m_NumberJetType1": jets,
+        "m_NumberJetType1": j1,
         "m_NumberJetType2": 0,
-        "m_NumberJetType3": 0,
+        "m_NumberJetType3": j3,
         "m_FighterJetstokill": jets,
         "m_MaxActiveFighterJets": 0 if jets == 0 else min(1 + step // 16, 2),
     }
@@ -66,11 +71,53 @@ def ground_path(name, start_x, end_x, depth, stops, shots, drops=0, stay=0):
     return objects, shots, drops, stay
 
 
-def air_path(name, side, depth, height):
-    """A loop over the battlefield: in from the far side, over the position, out and back."""
-    pts = [(side * 40.0, height, depth + 20.0), (side * 12.0, height, depth * 0.5),
-           (-side * 6.0, height, 10.0), (-side * 35.0, height, depth * 0.6), (side * 40.0, height, depth + 20.0)]
-    return [{"name": f"WP{i}", "position": [p[0], p[1], p[2]]} for i, p in enumerate(pts)]
+# Vehicles stop to fire and drop soldiers at the inner waypoints. A drop number is compared
+# with the level's count of kind-2 soldiers so far (spawner-made and dropped alike): a vehicle
+# drops until that count reaches it, so numbers above the first levels' few kind-2 soldiers
+# really bring soldiers, and a later waypoint's larger number brings more.
+TANK_DROPS = [0, 3, 5, 0]
+JEEP_DROPS = [0, 2, 4, 0]
+
+
+def bomber_path(side, depth, height):
+    """In from the far side (waypoints 0 and 1), then a loop over waypoints 2 to 4 with one
+    short strafing leg toward the position; the other legs hold fire."""
+    pts = [((side * 45.0, height, depth + 30.0), 0), ((side * 25.0, height, depth * 0.8), 0),
+           ((side * 18.0, height, depth * 0.55), 0), ((side * 6.0, height, depth * 0.35), 3),
+           ((-side * 20.0, height + 4.0, depth * 0.5), 0)]
+    return pts
+
+
+def support_path(depth, height):
+    """The support jet's run: from behind the position, over it and out over the far side,
+    dropping its payload on the two legs over the field."""
+    return [((0.0, height, -60.0), 0), ((0.0, height, -10.0), 0), ((0.0, height, depth * 0.5), 6),
+            ((0.0, height, depth), 6), ((0.0, height + 12.0, depth + 60.0), 0)]
+
+
+def air_objects(points):
+    return [{"name": f"WP{i}", "position": [round(p[0], 2), p[1], round(p[2], 2)]} for i, (p, _) in enumerate(points)]
+
+
+def road(name, objects, width):
+    """Flat strips joining a ground path's waypoints; no collider, drawn with the scenery."""
+    strips = []
+    pts = [o["position"] for o in objects]
+    for i in range(len(pts) - 1):
+        (x0, _, z0), (x1, _, z1) = pts[i], pts[i + 1]
+        length = math.hypot(x1 - x0, z1 - z0) + width * 0.6
+        yaw = math.degrees(math.atan2(x1 - x0, z1 - z0))
+        strips.append({"name": f"{name}Strip{i}", "position": [round((x0 + x1) / 2, 2), 0.0, round((z0 + z1) / 2, 2)],
+                       "rotation": [0, round(yaw, 2), 0], "scale": [width, 0.04, round(length, 2)],
+                       "components": [{"type": "MeshRenderer", "mesh": "box", "color": ROAD, "static": True}]})
+    # Round patches where the strips meet at an angle.
+    for i, (x, _, z) in enumerate(pts[1:-1]):
+        strips.append({"name": f"{name}Bend{i}", "position": [x, 0.0, z], "scale": [width, 0.02, width],
+                       "components": [{"type": "MeshRenderer", "mesh": "cylinder", "color": ROAD, "static": True}]})
+    return strips
+
+
+ROAD = [0.33, 0.31, 0.28, 1]
 
 
 def ground_renderer(name):
@@ -83,13 +130,18 @@ def environment(index, name, spread, depth):
     records = {"EnemyPaths": [], "TankPaths": [], "JeepPaths": [], "AeroplanePaths": []}
 
     def add(kind, objects, shots, drops, stay):
+        """shots and drops: one number for every waypoint, or a list with one per waypoint."""
         i = len(paths[kind])
         pname = f"Path{i}"
         paths[kind].append({"name": pname, "children": objects})
+        shots = shots if isinstance(shots, list) else [shots] * len(objects)
+        drops = drops if isinstance(drops, list) else [drops] * len(objects)
         records[kind].append({"m_wayPointList": [
-            {"wayPointLocation": f"{root}/Paths/{kind}/{pname}/{o['name']}", "bulletsToFire": shots,
-             "EnemiesToInstantiate": drops if 0 < k < len(objects) - 1 else 0, "stayTime": stay}
+            {"wayPointLocation": f"{root}/Paths/{kind}/{pname}/{o['name']}", "bulletsToFire": shots[k],
+             "EnemiesToInstantiate": drops[k] if 0 < k < len(objects) - 1 else 0, "stayTime": stay}
             for k, o in enumerate(objects)]})
+
+    roads = []
 
     # Soldier paths 0-3 from the spawner, 4 for soldiers dropped by vehicles (near the middle).
     for i, (sx, ex) in enumerate([(-spread, -8), (-spread / 3, -3), (spread / 3, 3), (spread, 8)]):
@@ -97,14 +149,20 @@ def environment(index, name, spread, depth):
         add("EnemyPaths", objs, shots, 0, 0)
     objs, shots, _, _ = ground_path("", 0, 0, depth * 0.6, 4, 6)
     add("EnemyPaths", objs, shots, 0, 0)
-    for sx, ex in [(-spread * 0.8, -10), (spread * 0.8, 10)]:
+    for i, (sx, ex) in enumerate([(-spread * 0.8, -10), (spread * 0.8, 10)]):
         objs, _, _, _ = ground_path("", sx, ex, depth + 10, 4, 0)
-        add("TankPaths", objs, 3, 1, 2)
-    for sx, ex in [(-spread, -6), (spread, 6)]:
+        add("TankPaths", objs, 3, TANK_DROPS, 2)
+        roads += road(f"TankRoad{i}", objs, 4.0)
+    for i, (sx, ex) in enumerate([(-spread, -6), (spread, 6)]):
         objs, _, _, _ = ground_path("", sx, ex, depth, 4, 0)
-        add("JeepPaths", objs, 5, 1, 1)
-    for i, side in enumerate([1.0, -1.0, 1.0]):
-        add("AeroplanePaths", air_path("", side, depth, 24.0 + 4 * i), 4, 0, 0)
+        add("JeepPaths", objs, 10, JEEP_DROPS, 1)
+        roads += road(f"JeepRoad{i}", objs, 3.0)
+    # Path 0 is the support jet's; bombers take 1 or 2.
+    run = support_path(depth, 30.0)
+    add("AeroplanePaths", air_objects(run), [n for _, n in run], 0, 0)
+    for side, height in [(1.0, 24.0), (-1.0, 28.0)]:
+        loop = bomber_path(side, depth, height)
+        add("AeroplanePaths", air_objects(loop), [n for _, n in loop], 0, 0)
 
     env_object = {
         "name": root,
@@ -115,7 +173,7 @@ def environment(index, name, spread, depth):
                 # do not graze it.
                 {"name": "Ground", "tag": "Dirt", "position": [0, -0.52, depth / 2], "scale": [spread * 4, 1, depth * 1.6],
                  "components": [{"type": "BoxCollider"}, ground_renderer(name)]},
-            ] + scenery_pieces(name, spread, depth)},
+            ] + roads + scenery_pieces(name, spread, depth)},
             {"name": "Paths", "children": [{"name": k, "children": v} for k, v in paths.items()]},
         ],
     }
@@ -130,6 +188,20 @@ def environment(index, name, spread, depth):
     return env_object, record
 
 
+def aeroplane_manager():
+    """The aircraft spawner with its own two loops: element 0 for kind 3, element 1 for kind 2."""
+    own = {0: bomber_path(1.0, 85.0, 34.0), 1: bomber_path(-1.0, 85.0, 20.0)}
+    base = "Spawners/AeroplaneManager/Paths"
+    return {"name": "AeroplaneManager",
+            "components": [{"type": "AeroplaneManager",
+                            "m_aeroplanesPrefabs": [f"templates/hostiles/bomber_{k}.json" for k in (1, 2, 3)],
+                            "m_AeroplanePathList": [{"m_wayPointList": [
+                                {"wayPointLocation": f"{base}/Path{i}/WP{k}", "bulletsToFire": n}
+                                for k, (_, n) in enumerate(own[i])]} for i in (0, 1)]}],
+            "children": [{"name": "Paths", "children": [
+                {"name": f"Path{i}", "children": air_objects(own[i])} for i in (0, 1)]}]}
+
+
 def main():
     env_objects, env_records = [], []
     for i, (name, spread, depth) in enumerate(ENVIRONMENTS):
@@ -142,9 +214,11 @@ def main():
         {"name": "Spawners", "children": [
             {"name": "EnemyManager", "components": [{"type": "EnemyManager", "m_EnemyPrefabs": [
                 f"templates/hostiles/soldier_{k}.json" for k in (1, 2, 3)]}]},
-            {"name": "TankManager", "components": [{"type": "TankManager"}]},
-            {"name": "JeepManager", "components": [{"type": "JeepManager"}]},
-            {"name": "AeroplaneManager", "components": [{"type": "AeroplaneManager"}]},
+            {"name": "TankManager", "components": [{"type": "TankManager",
+                                                    "m_TankPrefabs": ["templates/hostiles/tank.json"]}]},
+            {"name": "JeepManager", "components": [{"type": "JeepManager",
+                                                    "m_JeepPrefabs": ["templates/hostiles/jeep.json"]}]},
+            aeroplane_manager(),
         ]},
     ] + env_objects}
     out = pathlib.Path("content/scenes/gameplay.json")

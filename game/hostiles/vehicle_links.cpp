@@ -1,0 +1,146 @@
+#include "game/hostiles/vehicle_links.h"
+
+#include <cmath>
+#include <string>
+
+#include "engine/core/log.h"
+#include "engine/core/scene_object.h"
+#include "engine/ui/text.h"
+#include "game/core/environment_manager.h"
+#include "game/core/game_manager.h"
+#include "game/core/script_global.h"
+#include "game/hostiles/aeroplane_manager.h"
+#include "game/hostiles/enemy_manager.h"
+#include "game/hostiles/jeep_manager.h"
+#include "game/hostiles/tank_manager.h"
+#include "game/menus/menu_manager.h"
+#include "game/player/camera_manager.h"
+#include "game/player/ui_manager.h"
+
+namespace vehicle_links {
+
+bool BattleRunning() {
+  MenuManager* menu = MenuManager::instance.get();
+  return menu && menu->m_SelectedMenu == EnumMenus::GamePlay;
+}
+
+const LevelClass* SelectedLevel() {
+  EnvironmentManager* env = EnvironmentManager::instance.get();
+  return env ? env->m_selectedLevel : nullptr;
+}
+
+const EnvironmentClass* SelectedEnvironment() {
+  EnvironmentManager* env = EnvironmentManager::instance.get();
+  return env ? env->m_selectedEnvironment : nullptr;
+}
+
+const Path* PathAt(const std::vector<Path>* paths, int index, const char* what) {
+  if (!paths || index < 0 || index >= static_cast<int>(paths->size())) {
+    engine::logWarning(what, ": no path ", index, "; it stays where it is");
+    return nullptr;
+  }
+  return &(*paths)[static_cast<size_t>(index)];
+}
+
+const WayPoint* WaypointAt(const Path* path, int index) {
+  if (!path || index < 0 || index >= static_cast<int>(path->m_wayPointList.size())) return nullptr;
+  return &path->m_wayPointList[static_cast<size_t>(index)];
+}
+
+int WaypointCount(const Path* path) { return path ? static_cast<int>(path->m_wayPointList.size()) : 0; }
+
+bool PlayerPosition(engine::Vec3& out) {
+  GameManager* gm = GameManager::instance.get();
+  engine::SceneObject* player = gm ? gm->m_Palyer.get() : nullptr;
+  if (!player) return false;
+  out = player->position();
+  return true;
+}
+
+void PointHitIndicatorAt(const engine::SceneObject& shooter) {
+  UIManager* ui = UIManager::Instance();
+  engine::SceneObject* indicator = ui ? ui->m_PlayerBulletHitInd.get() : nullptr;
+  engine::Vec3 p;
+  if (!indicator || !PlayerPosition(p)) return;
+  engine::Vec3 s = shooter.position();
+  float a = std::atan2(p.z - s.z, p.x - s.x);
+  float yaw = 0.0f;
+  if (CameraManager* cam = CameraManager::Instance()) {
+    if (engine::SceneObject* c = cam->m_PlayerCamera.get()) yaw = c->eulerAngles().y;
+  }
+  indicator->setEulerAngles(engine::Vec3(0.0f, 0.0f, a * 180.0f / 3.1415927f + yaw + 90.0f));
+}
+
+bool DropSoldier(int enemiesToInstantiate, const engine::SceneObject* point) {
+  EnemyManager* soldiers = EnemyManager::instance.get();
+  const LevelClass* level = SelectedLevel();
+  if (!soldiers || !level) return false;
+  // The drop compares with the level-wide kind-2 count, not with what this vehicle dropped.
+  if (enemiesToInstantiate <= soldiers->m_EnemiesGeneratedType2 || level->m_MaxActiveEnemies == 0) return false;
+  soldiers->m_EnemiesGeneratedType2 += 1;
+  soldiers->m_EnemyGeneratedFromTank = true;
+  engine::TemplateRef prefab = soldiers->m_EnemyPrefabs.size() > 1 ? soldiers->m_EnemyPrefabs[1] : engine::TemplateRef{};
+  soldiers->SpawnEnemy(prefab, 1, point);
+  return true;
+}
+
+void RecordKill(VehicleFamily family) {
+  MenuManager* menu = MenuManager::instance.get();
+  const LevelClass* level = SelectedLevel();
+  int kills = 0;
+  int quota = 0;
+  engine::Text* label = nullptr;
+  switch (family) {
+    case VehicleFamily::Tank:
+      if (TankManager* m = TankManager::instance.get()) kills = ++m->m_TanksKilled;
+      quota = level ? level->m_Tankstokill : 0;
+      label = menu ? menu->m_TxtTanksDestroyed.get() : nullptr;
+      break;
+    case VehicleFamily::Jeep:
+      if (JeepManager* m = JeepManager::instance.get()) kills = ++m->m_JeepsKilled;
+      quota = level ? level->m_Jeepstokill : 0;
+      label = menu ? menu->m_TxtJeepsDestroyed.get() : nullptr;
+      break;
+    case VehicleFamily::Jet:
+      if (AeroplaneManager* m = AeroplaneManager::instance.get()) kills = ++m->m_JetsKilled;
+      quota = level ? level->m_FighterJetstokill : 0;
+      label = menu ? menu->m_TxtJetsDestroyed.get() : nullptr;
+      break;
+  }
+  if (label) label->setText(std::to_string(kills) + "/" + std::to_string(quota));
+  if (GameManager* gm = GameManager::instance.get()) gm->EnemyKilled();
+}
+
+engine::SceneObject* HealthBarTemplate(VehicleFamily family) {
+  UIManager* ui = UIManager::Instance();
+  if (!ui) return nullptr;
+  switch (family) {
+    case VehicleFamily::Tank: return ui->m_imgTank.get();
+    case VehicleFamily::Jeep: return ui->m_imgJeep.get();
+    case VehicleFamily::Jet: return ui->m_imgBomber.get();
+  }
+  return nullptr;
+}
+
+engine::SceneObject* HealthBarParent() {
+  MenuManager* menu = MenuManager::instance.get();
+  engine::SceneObject* panel = menu ? menu->m_PnlGamePlay.get() : nullptr;
+  return panel ? panel->child(0) : nullptr;
+}
+
+int SpawnedPathIndex(VehicleFamily family) {
+  switch (family) {
+    case VehicleFamily::Tank: return TankManager::instance ? TankManager::instance->p1 : 0;
+    case VehicleFamily::Jeep: return JeepManager::instance ? JeepManager::instance->p1 : 0;
+    case VehicleFamily::Jet: return AeroplaneManager::instance ? AeroplaneManager::instance->p1 : 0;
+  }
+  return 0;
+}
+
+void SupportJetDone() {
+  // The air-strike button joins the menus with the air strike itself; until then there is
+  // nothing to re-enable.
+  (void)ScriptGlobal::g_availableAirSupports;
+}
+
+}  // namespace vehicle_links
