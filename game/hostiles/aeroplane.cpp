@@ -57,6 +57,7 @@ void Aeroplane::AeroplaneBehavior() {
 }
 
 void Aeroplane::AeroplaneFlying() {
+  if (!m_AeroplanePath) return;  // logged at the start
   float dt = engine::deltaTime();
   for (const engine::ObjectRef* p : {&propeller1, &propeller2, &propeller3, &propeller4}) {
     aircraft::Spin(p->get(), engine::Vec3(0.0f, 0.0f, kPropellerDegreesPerSecond * dt));

@@ -55,6 +55,8 @@ void ArmouredVehicle::update() {
 void ArmouredVehicle::onRemove() { healthBar_.Remove(); }
 
 void ArmouredVehicle::Behaviour() {
+  // Without a path (a scene-data error, logged at the start) the vehicle stays where it is.
+  if (!OwnPath()) return;
   switch (state_) {
     case VehicleStates::NONE: state_ = VehicleStates::MOVING; break;
     case VehicleStates::MOVING: Moving(); break;

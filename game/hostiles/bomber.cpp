@@ -78,7 +78,8 @@ void Bomber::BomberBehavior() {
 }
 
 void Bomber::BomberFlying() {
-  if (m_BomberHealth <= 0.0f) return;
+  // Without a path (a scene-data error, logged at the start) the bomber stays where it is.
+  if (m_BomberHealth <= 0.0f || !m_BomberPath) return;
   float dt = engine::deltaTime();
   aircraft::Spin(propeller.get(), engine::Vec3(0.0f, kPropellerDegreesPerSecond * dt, 0.0f));
   const WayPoint* wp = vehicle_links::WaypointAt(m_BomberPath, m_currentWAypointIndex);
