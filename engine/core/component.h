@@ -14,6 +14,7 @@
 //
 // A type pays for update or fixedUpdate only if it overrides them: the registry notices the
 // override at compile time and only such components join the per-frame lists.
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -34,6 +35,11 @@ class Component {
   Component(const Component&) : Component() {}
   Component& operator=(const Component&) = delete;
   virtual ~Component() = default;
+
+  // Components come from free lists kept by size (see component_pool.cpp), so that template
+  // copies made and removed during play reuse memory instead of allocating.
+  static void* operator new(std::size_t size);
+  static void operator delete(void* p, std::size_t size) noexcept;
 
   virtual void onCreate() {}
   virtual void onEnable() {}

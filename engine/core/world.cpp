@@ -276,7 +276,9 @@ void World::markRemoved(SceneObject* o) {
 void World::flushRemovals() {
   // Callbacks may remove more; loop until nothing is queued.
   while (!removalQueue_.empty() || !componentRemovalQueue_.empty()) {
-    std::vector<Component*> components;
+    // Swapped with kept buffers, so that removals every frame allocate nothing.
+    std::vector<Component*>& components = flushComponents_;
+    components.clear();
     components.swap(componentRemovalQueue_);
     for (Component* c : components) {
       SceneObject* o = c->object_;
@@ -285,7 +287,8 @@ void World::flushRemovals() {
       o->components_.erase(std::find(o->components_.begin(), o->components_.end(), c));
       delete c;
     }
-    std::vector<SceneObject*> objects;
+    std::vector<SceneObject*>& objects = flushObjects_;
+    objects.clear();
     objects.swap(removalQueue_);
     for (SceneObject* o : objects) {
       // A subtree whose ancestor is also queued is finalized with the ancestor.

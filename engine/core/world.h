@@ -224,6 +224,8 @@ class World {
 
   std::vector<SceneObject*> removalQueue_;
   std::vector<Component*> componentRemovalQueue_;
+  std::vector<SceneObject*> flushObjects_;       // removalQueue_'s other buffer
+  std::vector<Component*> flushComponents_;      // componentRemovalQueue_'s other buffer
   std::vector<TimedRemoval> timedRemovals_;
   std::vector<ScheduledCall> calls_;
   std::vector<std::unique_ptr<RoutineEntry>> routines_;
