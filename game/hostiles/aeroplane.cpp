@@ -3,6 +3,7 @@
 #include "engine/core/scene_object.h"
 #include "engine/core/type_registry.h"
 #include "engine/core/world.h"
+#include "game/core/battle_state.h"
 #include "game/core/level_data.h"
 #include "game/hostiles/vehicle_links.h"
 
@@ -44,7 +45,7 @@ void Aeroplane::start() {
 }
 
 void Aeroplane::update() {
-  if (vehicle_links::BattleRunning()) AeroplaneBehavior();
+  if (battle::Running()) AeroplaneBehavior();
 }
 
 void Aeroplane::AeroplaneBehavior() {

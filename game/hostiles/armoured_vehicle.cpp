@@ -8,6 +8,7 @@
 #include "engine/math/rotation.h"
 #include "engine/physics/physics_world.h"
 #include "engine/render/camera.h"
+#include "game/core/battle_state.h"
 #include "game/core/level_data.h"
 
 template <>
@@ -47,7 +48,7 @@ void ArmouredVehicle::start() {
 }
 
 void ArmouredVehicle::update() {
-  if (!vehicle_links::BattleRunning()) return;
+  if (!battle::Running()) return;
   Behaviour();
   PlaceHealthBar();
 }
@@ -211,7 +212,7 @@ void ArmouredVehicle::TakeDamage(float damageAmount) {
   if (state_ == VehicleStates::DESTROYED) return;
   ShowMuzzle(false);
   state_ = VehicleStates::DESTROYED;
-  vehicle_links::RecordKill(rules_->family);
+  battle::recordKill(rules_->family);
   if (m_Explosion && m_explosionGenerated.isNull()) {
     engine::SceneObject* explosion = world().instantiate(m_Explosion, &object());
     m_explosionGenerated = explosion;

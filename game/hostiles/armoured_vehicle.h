@@ -7,11 +7,12 @@
 #include <span>
 
 #include "engine/core/component.h"
-#include "engine/core/field_traits.h"
+#include "engine/core/field_traits_fwd.h"
 #include "engine/core/handle.h"
 #include "engine/core/template_ref.h"
 #include "engine/core/type_registry.h"
 #include "engine/math/types.h"
+#include "game/core/hostile.h"
 #include "game/hostiles/vehicle_health_bar.h"
 #include "game/hostiles/vehicle_links.h"
 
@@ -28,7 +29,7 @@ std::span<const char* const> engine::enumNames<VehicleStates>();
 
 // What sets one vehicle apart from the other.
 struct VehicleRules {
-  VehicleFamily family;
+  HostileFamily family;
   float arrivalRadius;    // units: within this of the waypoint the vehicle stops to aim
   float shotInterval;     // seconds between shots at a waypoint
   bool detours;           // looks ahead for obstacles and drives round them
@@ -37,7 +38,7 @@ struct VehicleRules {
   const char* fadeMethod; // scheduled by name to hide the bar after a hit
 };
 
-class ArmouredVehicle : public engine::Component {
+class ArmouredVehicle : public engine::Component, public Damageable {
  public:
   engine::ObjectRef m_turret;
   engine::ObjectRef muzzleSplash;
@@ -52,6 +53,8 @@ class ArmouredVehicle : public engine::Component {
 
   void ShiftWayPoint();
   void InstantiateEnemies();
+
+  HostileFamily DamageFamily() const override { return rules_->family; }
 
   VehicleStates State() const { return state_; }
   const VehicleHealthBar& HealthBar() const { return healthBar_; }

@@ -5,6 +5,7 @@
 #include "engine/core/world.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/render/camera.h"
+#include "game/core/battle_state.h"
 #include "game/audio/sounds_manager.h"
 #include "game/core/level_data.h"
 
@@ -51,13 +52,13 @@ constexpr float kRemoveAfterShotDown = 5.0f;
 void Bomber::start() {
   const EnvironmentClass* env = vehicle_links::SelectedEnvironment();
   m_BomberPath = vehicle_links::PathAt(env ? &env->m_AeroplanePaths : nullptr,
-                                       vehicle_links::SpawnedPathIndex(VehicleFamily::Jet), object().name().c_str());
+                                       vehicle_links::SpawnedPathIndex(HostileFamily::Aircraft), object().name().c_str());
   cam = engine::Ref<engine::Camera>(engine::Camera::main());
-  healthBar_.Create(VehicleFamily::Jet);
+  healthBar_.Create(HostileFamily::Aircraft);
 }
 
 void Bomber::update() {
-  if (!vehicle_links::BattleRunning()) return;
+  if (!battle::Running()) return;
   BomberBehavior();
   const engine::SceneObject* marker = object().child(2);
   healthBar_.Place(cam.get(), marker ? marker->child(0) : nullptr, kBarLift);
@@ -138,7 +139,7 @@ void Bomber::ApplyDamageBomber(float damageAmount) {
     body->mass = kWreckMass;
     body->wakeUp();
   }
-  vehicle_links::RecordKill(VehicleFamily::Jet);
+  battle::recordKill(HostileFamily::Aircraft);
   // At the template's own placement; the per-frame handler moves it onto the wreck.
   m_SmokeGenerated = world().instantiate(m_smoke);
   world().destroy(&object(), kRemoveAfterShotDown);

@@ -6,10 +6,11 @@
 #include <span>
 
 #include "engine/core/component.h"
-#include "engine/core/field_traits.h"
+#include "engine/core/field_traits_fwd.h"
 #include "engine/core/handle.h"
 #include "engine/core/template_ref.h"
 #include "game/audio/enum_sounds.h"
+#include "game/core/hostile.h"
 #include "game/hostiles/aircraft_flight.h"
 #include "game/hostiles/vehicle_health_bar.h"
 
@@ -18,7 +19,7 @@ class Camera;
 }
 struct Path;
 
-class Bomber : public engine::Component {
+class Bomber : public engine::Component, public Damageable {
  public:
   using enumBomberStates = aircraft::enumAircraftStates;
 
@@ -40,6 +41,8 @@ class Bomber : public engine::Component {
   void onRemove() override;
 
   void ApplyDamageBomber(float damageAmount);
+  HostileFamily DamageFamily() const override { return HostileFamily::Aircraft; }
+  void ApplyDamage(float amount) override { ApplyDamageBomber(amount); }
   // Run by name 2.5 s after a hit.
   void BomberImgFadeIn() { healthBar_.Show(false); }
   void BomberFlying();

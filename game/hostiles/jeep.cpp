@@ -4,7 +4,7 @@ namespace {
 
 // How a jeep differs from a tank.
 constexpr VehicleRules kJeepRules{
-    .family = VehicleFamily::Jeep,
+    .family = HostileFamily::Jeep,
     .arrivalRadius = 2.5f,
     .shotInterval = 0.15f,
     .detours = false,

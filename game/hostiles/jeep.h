@@ -17,6 +17,7 @@ class Jeep : public ArmouredVehicle {
   Jeep();
 
   void ApplyDamageJeep(float damageAmount);
+  void ApplyDamage(float amount) override { ApplyDamageJeep(amount); }
   // Run by name 2.5 s after a hit.
   void JeepImgFadeIn() { HideHealthBar(); }
 

@@ -7,7 +7,7 @@ namespace {
 
 // How a tank differs from a jeep.
 constexpr VehicleRules kTankRules{
-    .family = VehicleFamily::Tank,
+    .family = HostileFamily::Tank,
     .arrivalRadius = 1.5f,
     .shotInterval = 2.0f,
     .detours = true,

@@ -21,6 +21,7 @@ class Tank : public ArmouredVehicle {
   Tank();
 
   void ApplyDamageTank(float damageAmount);
+  void ApplyDamage(float amount) override { ApplyDamageTank(amount); }
   // Run by name 2.5 s after a hit.
   void TankImgFadeIn() { HideHealthBar(); }
 

@@ -6,7 +6,7 @@
 #include "engine/ui/slider.h"
 #include "engine/ui/ui_screen_point.h"
 
-void VehicleHealthBar::Create(VehicleFamily family) {
+void VehicleHealthBar::Create(HostileFamily family) {
   if (bar_.alive()) return;
   engine::SceneObject* source = vehicle_links::HealthBarTemplate(family);
   engine::SceneObject* parent = vehicle_links::HealthBarParent();

@@ -15,7 +15,7 @@ class Slider;
 class VehicleHealthBar {
  public:
   // Makes the copy (once) and hides it; nothing without a template.
-  void Create(VehicleFamily family);
+  void Create(HostileFamily family);
   bool Exists() const { return bar_.alive(); }
   engine::SceneObject* Object() const { return bar_.get(); }
   void Show(bool shown);

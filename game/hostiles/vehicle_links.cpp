@@ -1,38 +1,25 @@
 #include "game/hostiles/vehicle_links.h"
 
 #include <cmath>
-#include <string>
 
 #include "engine/core/log.h"
 #include "engine/core/scene_object.h"
-#include "engine/ui/text.h"
-#include "game/core/environment_manager.h"
-#include "game/core/game_manager.h"
 #include "game/core/script_global.h"
 #include "game/hostiles/aeroplane_manager.h"
 #include "game/hostiles/enemy_manager.h"
 #include "game/hostiles/jeep_manager.h"
+#include "game/hostiles/spawner_common.h"
 #include "game/hostiles/tank_manager.h"
+#include "game/hud/ui_manager.h"
+#include "game/level/game_manager.h"
 #include "game/menus/menu_manager.h"
 #include "game/player/camera_manager.h"
-#include "game/player/ui_manager.h"
 
 namespace vehicle_links {
 
-bool BattleRunning() {
-  MenuManager* menu = MenuManager::instance.get();
-  return menu && menu->m_SelectedMenu == EnumMenus::GamePlay;
-}
+const LevelClass* SelectedLevel() { return spawner::SelectedLevel(); }
 
-const LevelClass* SelectedLevel() {
-  EnvironmentManager* env = EnvironmentManager::instance.get();
-  return env ? env->m_selectedLevel : nullptr;
-}
-
-const EnvironmentClass* SelectedEnvironment() {
-  EnvironmentManager* env = EnvironmentManager::instance.get();
-  return env ? env->m_selectedEnvironment : nullptr;
-}
+const EnvironmentClass* SelectedEnvironment() { return spawner::SelectedEnvironment(); }
 
 const Path* PathAt(const std::vector<Path>* paths, int index, const char* what) {
   if (!paths || index < 0 || index >= static_cast<int>(paths->size())) {
@@ -84,40 +71,14 @@ bool DropSoldier(int enemiesToInstantiate, const engine::SceneObject* point) {
   return true;
 }
 
-void RecordKill(VehicleFamily family) {
-  MenuManager* menu = MenuManager::instance.get();
-  const LevelClass* level = SelectedLevel();
-  int kills = 0;
-  int quota = 0;
-  engine::Text* label = nullptr;
-  switch (family) {
-    case VehicleFamily::Tank:
-      if (TankManager* m = TankManager::instance.get()) kills = ++m->m_TanksKilled;
-      quota = level ? level->m_Tankstokill : 0;
-      label = menu ? menu->m_TxtTanksDestroyed.get() : nullptr;
-      break;
-    case VehicleFamily::Jeep:
-      if (JeepManager* m = JeepManager::instance.get()) kills = ++m->m_JeepsKilled;
-      quota = level ? level->m_Jeepstokill : 0;
-      label = menu ? menu->m_TxtJeepsDestroyed.get() : nullptr;
-      break;
-    case VehicleFamily::Jet:
-      if (AeroplaneManager* m = AeroplaneManager::instance.get()) kills = ++m->m_JetsKilled;
-      quota = level ? level->m_FighterJetstokill : 0;
-      label = menu ? menu->m_TxtJetsDestroyed.get() : nullptr;
-      break;
-  }
-  if (label) label->setText(std::to_string(kills) + "/" + std::to_string(quota));
-  if (GameManager* gm = GameManager::instance.get()) gm->EnemyKilled();
-}
-
-engine::SceneObject* HealthBarTemplate(VehicleFamily family) {
+engine::SceneObject* HealthBarTemplate(HostileFamily family) {
   UIManager* ui = UIManager::Instance();
   if (!ui) return nullptr;
   switch (family) {
-    case VehicleFamily::Tank: return ui->m_imgTank.get();
-    case VehicleFamily::Jeep: return ui->m_imgJeep.get();
-    case VehicleFamily::Jet: return ui->m_imgBomber.get();
+    case HostileFamily::Tank: return ui->m_imgTank.get();
+    case HostileFamily::Jeep: return ui->m_imgJeep.get();
+    case HostileFamily::Aircraft: return ui->m_imgBomber.get();
+    case HostileFamily::Soldier: break;
   }
   return nullptr;
 }
@@ -128,11 +89,12 @@ engine::SceneObject* HealthBarParent() {
   return panel ? panel->child(0) : nullptr;
 }
 
-int SpawnedPathIndex(VehicleFamily family) {
+int SpawnedPathIndex(HostileFamily family) {
   switch (family) {
-    case VehicleFamily::Tank: return TankManager::instance ? TankManager::instance->p1 : 0;
-    case VehicleFamily::Jeep: return JeepManager::instance ? JeepManager::instance->p1 : 0;
-    case VehicleFamily::Jet: return AeroplaneManager::instance ? AeroplaneManager::instance->p1 : 0;
+    case HostileFamily::Tank: return TankManager::instance ? TankManager::instance->p1 : 0;
+    case HostileFamily::Jeep: return JeepManager::instance ? JeepManager::instance->p1 : 0;
+    case HostileFamily::Aircraft: return AeroplaneManager::instance ? AeroplaneManager::instance->p1 : 0;
+    case HostileFamily::Soldier: break;
   }
   return 0;
 }

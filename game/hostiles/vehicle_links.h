@@ -1,23 +1,19 @@
 #pragma once
-// What the vehicles and aircraft need of the rest of the game, in one place: the run switch,
-// the level and environment data, the player, the hit-direction indicator, soldier drops, the
-// kill counters and the HUD's health-bar templates.
+// What the vehicles and aircraft need of the rest of the game, in one place: the level and environment data, the player, the hit-direction indicator, soldier drops and
+// the HUD's health-bar templates.
 #include <vector>
 
 #include "engine/core/handle.h"
 #include "engine/math/types.h"
+#include "game/core/hostile.h"
 #include "game/core/level_data.h"
 
 namespace engine {
 class SceneObject;
 }
 
-enum class VehicleFamily { Tank, Jeep, Jet };
-
 namespace vehicle_links {
 
-// True while the battle runs (the gameplay panel is selected).
-bool BattleRunning();
 const LevelClass* SelectedLevel();
 const EnvironmentClass* SelectedEnvironment();
 // paths[index], or null (logged once per call) when the list is too short.
@@ -32,13 +28,11 @@ void PointHitIndicatorAt(const engine::SceneObject& shooter);
 // One soldier dropped at the point when the waypoint's number is above the level's count of
 // kind-2 soldiers and the level allows soldiers at all; false when none was dropped.
 bool DropSoldier(int enemiesToInstantiate, const engine::SceneObject* point);
-// Counts a kill of the family, rewrites its HUD counter and tells the level controller.
-void RecordKill(VehicleFamily family);
 // The HUD's health-bar template of the family and the object its copies go under.
-engine::SceneObject* HealthBarTemplate(VehicleFamily family);
+engine::SceneObject* HealthBarTemplate(HostileFamily family);
 engine::SceneObject* HealthBarParent();
 // The spawner's latest path index of the family.
-int SpawnedPathIndex(VehicleFamily family);
+int SpawnedPathIndex(HostileFamily family);
 // At the end of a support jet's path: the air-strike button is usable again while strikes remain.
 void SupportJetDone();
 
