@@ -1,6 +1,7 @@
 #include "game/bot/bot.h"
 
 #include <cmath>
+#include <iterator>
 #include <vector>
 
 #include "engine/app/application.h"
@@ -12,8 +13,9 @@
 #include "engine/math/rotation.h"
 #include "game/core/battle_state.h"
 #include "game/level/game_manager.h"
+#include "game/hostiles/armoured_vehicle.h"
+#include "game/hostiles/bomber.h"
 #include "game/hostiles/enemy.h"
-#include "game/hostiles/enemy_manager.h"
 #include "game/menus/menu_manager.h"
 #include "game/player/camera_manager.h"
 #include "game/player/player.h"
@@ -34,7 +36,7 @@ struct State {
   engine::Vec2 finger{0.0f};
   int framesPlayed = 0;
   int framesFiring = 0;
-  int kills = 0;
+  int kills[kHostileFamilies] = {};
   float lowestHealth = 100.0f;
   std::string result = "playing";
   std::vector<engine::SceneObject*> candidates;
@@ -45,18 +47,38 @@ State& S() {
   return s;
 }
 
-engine::SceneObject* NearestSoldier(engine::World& world, const engine::Vec3& from) {
-  static const engine::TagId flesh = engine::tagId("Flesh");
-  world.findAllWithTag(flesh, S().candidates);
+// What the bot shoots at: each family's tag, the height of the point it aims at over the
+// hostile's origin, and how much nearer than it is it counts (aircraft fire hardest).
+struct Quarry {
+  const char* tag;
+  float aimHeight;
+  float distanceWeight;
+};
+constexpr Quarry kQuarries[] = {{"Flesh", 1.2f, 1.0f}, {"Jeep", 1.0f, 0.8f}, {"Tank", 1.1f, 1.0f}, {"Jet", 0.0f, 0.5f}};
+bool Alive(const engine::SceneObject& o) {
+  if (const Enemy* e = o.getComponentInParent<Enemy>()) return e->m_EnemyHealth > 0.0f;
+  if (const ArmouredVehicle* v = o.getComponentInParent<ArmouredVehicle>()) return v->State() != VehicleStates::DESTROYED;
+  if (const Bomber* b = o.getComponentInParent<Bomber>()) return b->State() != Bomber::enumBomberStates::DESTROYED;
+  return false;
+}
+
+// The live hostile to shoot next and the point to aim at; null when there is none.
+engine::SceneObject* NextTarget(engine::World& world, const engine::Vec3& from, engine::Vec3& aimAt) {
   engine::SceneObject* best = nullptr;
-  float bestDistance = 1e9f;
-  for (engine::SceneObject* o : S().candidates) {
-    Enemy* e = o->getComponentInParent<Enemy>();
-    if (!e || e->m_EnemyHealth <= 0.0f) continue;
-    float d = glm::distance(o->position(), from);
-    if (d < bestDistance) {
-      bestDistance = d;
+  float bestScore = 1e9f;
+  static const engine::TagId tags[] = {engine::tagId(kQuarries[0].tag), engine::tagId(kQuarries[1].tag),
+                                       engine::tagId(kQuarries[2].tag), engine::tagId(kQuarries[3].tag)};
+  for (size_t i = 0; i < std::size(kQuarries); ++i) {
+    const Quarry& q = kQuarries[i];
+    world.findAllWithTag(tags[i], S().candidates);
+    for (engine::SceneObject* o : S().candidates) {
+      if (!Alive(*o)) continue;
+      engine::Vec3 point = o->position() + engine::Vec3(0.0f, q.aimHeight, 0.0f);
+      float d = glm::distance(point, from);
+      if (d * q.distanceWeight >= bestScore) continue;
+      bestScore = d * q.distanceWeight;
       best = o;
+      aimAt = point;
     }
   }
   return best;
@@ -95,7 +117,7 @@ void Frame(engine::World& world) {
     return;
   }
   ++s.framesPlayed;
-  if (EnemyManager* spawner = EnemyManager::instance.get()) s.kills = spawner->m_EnemiesKilled;
+  for (int f = 0; f < kHostileFamilies; ++f) s.kills[f] = battle::Kills(static_cast<HostileFamily>(f));
   if (GameManager* gm = GameManager::instance.get()) {
     engine::SceneObject* rig = gm->m_Palyer.get();
     if (Player* p = rig ? rig->getComponentInChildren<Player>(true) : nullptr) {
@@ -107,7 +129,8 @@ void Frame(engine::World& world) {
   engine::SceneObject* area = ui->m_TouchCamRotateArea.get();
   engine::RectWidget* areaRect = area ? area->getComponent<engine::RectWidget>() : nullptr;
   if (!camera || !areaRect) return;
-  engine::SceneObject* target = NearestSoldier(world, camera->position());
+  engine::Vec3 aimAt(0.0f);
+  engine::SceneObject* target = NextTarget(world, camera->position(), aimAt);
   if (!target) {
     ReleaseFire(ui);
     LiftFinger(*input);
@@ -115,7 +138,7 @@ void Frame(engine::World& world) {
   }
 
   // The aim error as yaw and pitch, in degrees, from the camera's forward axis.
-  engine::Vec3 toTarget = target->position() + engine::Vec3(0.0f, 1.2f, 0.0f) - camera->position();
+  engine::Vec3 toTarget = aimAt - camera->position();
   engine::Vec3 local = camera->inverseTransformDirection(glm::normalize(toTarget));
   float yawError = glm::degrees(std::atan2(local.x, local.z));
   float pitchError = glm::degrees(std::atan2(-local.y, std::sqrt(local.x * local.x + local.z * local.z)));
@@ -151,9 +174,11 @@ void Frame(engine::World& world) {
 std::string Summary() {
   const State& s = S();
   if (s.framesPlayed == 0) return "";
-  char line[200];
-  std::snprintf(line, sizeof line, "bot: %s; %d soldiers killed; fired on %d of %d frames; lowest health %.1f",
-                s.result.c_str(), s.kills, s.framesFiring, s.framesPlayed, s.lowestHealth);
+  char line[240];
+  std::snprintf(line, sizeof line,
+                "bot: %s; killed %d soldiers, %d tanks, %d jeeps, %d aircraft; fired on %d of %d frames; lowest health %.1f",
+                s.result.c_str(), s.kills[0], s.kills[1], s.kills[2], s.kills[3], s.framesFiring, s.framesPlayed,
+                s.lowestHealth);
   return line;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The built-in bot: plays the battle through the same controls a player uses. It drags a finger
-// in the camera-rotate area to turn toward the nearest live soldier and holds the fire button
-// while the aim is close. `--bot` switches it on for a run; scripts say `bot on` / `bot off`.
+// in the camera-rotate area to turn toward the nearest live hostile (aircraft first, as
+// they fire hardest) and holds the fire button while the aim is close. `--bot` switches it on for a run; scripts say `bot on` / `bot off`.
 #include <string>
 
 namespace engine {

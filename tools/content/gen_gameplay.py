@@ -77,6 +77,9 @@ def ground_path(name, start_x, end_x, depth, stops, shots, drops=0, stay=0):
 # really bring soldiers, and a later waypoint's larger number brings more.
 TANK_DROPS = [0, 3, 5, 0]
 JEEP_DROPS = [0, 2, 4, 0]
+# A jeep at its last waypoint fires its number over and over, about six shots a second
+# whatever the number; it holds fire there instead, parked as a target.
+JEEP_SHOTS = [10, 10, 10, 0]
 
 
 def bomber_path(side, depth, height):
@@ -149,13 +152,14 @@ def environment(index, name, spread, depth):
         add("EnemyPaths", objs, shots, 0, 0)
     objs, shots, _, _ = ground_path("", 0, 0, depth * 0.6, 4, 6)
     add("EnemyPaths", objs, shots, 0, 0)
-    for i, (sx, ex) in enumerate([(-spread * 0.8, -10), (spread * 0.8, 10)]):
+    # Every path ends inside the player's field of fire (his view turns 30 degrees either way).
+    for i, (sx, ex) in enumerate([(-spread * 0.8, -6), (spread * 0.8, 6)]):
         objs, _, _, _ = ground_path("", sx, ex, depth + 10, 4, 0)
         add("TankPaths", objs, 3, TANK_DROPS, 2)
         roads += road(f"TankRoad{i}", objs, 4.0)
     for i, (sx, ex) in enumerate([(-spread, -6), (spread, 6)]):
         objs, _, _, _ = ground_path("", sx, ex, depth, 4, 0)
-        add("JeepPaths", objs, 10, JEEP_DROPS, 1)
+        add("JeepPaths", objs, JEEP_SHOTS, JEEP_DROPS, 1)
         roads += road(f"JeepRoad{i}", objs, 3.0)
     # Path 0 is the support jet's; bombers take 1 or 2.
     run = support_path(depth, 30.0)
