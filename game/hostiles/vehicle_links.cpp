@@ -100,9 +100,9 @@ int SpawnedPathIndex(HostileFamily family) {
 }
 
 void SupportJetDone() {
-  // The air-strike button joins the menus with the air strike itself; until then there is
-  // nothing to re-enable.
-  (void)ScriptGlobal::g_availableAirSupports;
+  MenuManager* menu = MenuManager::instance.get();
+  engine::Button* button = menu ? menu->m_AeroplaneAttack.get() : nullptr;
+  if (button && ScriptGlobal::g_availableAirSupports > 0) button->interactable = true;
 }
 
 }  // namespace vehicle_links

@@ -42,6 +42,7 @@ REDOUBT_COMPONENT(MenuManager) {
   t.field("m_TxtTanksDestroyed", &MenuManager::m_TxtTanksDestroyed);
   t.field("m_TxtJetsDestroyed", &MenuManager::m_TxtJetsDestroyed);
   t.field("m_TxtJeepsDestroyed", &MenuManager::m_TxtJeepsDestroyed);
+  t.field("m_AeroplaneAttack", &MenuManager::m_AeroplaneAttack);
   t.field("m_txtLevelCompleteReward", &MenuManager::m_txtLevelCompleteReward);
   t.field("m_txtLevelNo", &MenuManager::m_txtLevelNo);
   t.field("m_PnlLevels", &MenuManager::m_PnlLevels);

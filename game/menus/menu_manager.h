@@ -43,6 +43,7 @@ class MenuManager : public engine::Component {
   std::vector<engine::Ref<engine::Image>> m_imgPlayerRank;
   engine::Ref<engine::Text> m_TxtRemainingBulletsR, m_TxtRemainingBulletsL;
   float bulletsLeft = 0.0f;
+  engine::Ref<engine::Button> m_AeroplaneAttack;  // the air-strike button
 
   void onCreate() override;
   void start() override;

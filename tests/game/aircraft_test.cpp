@@ -1,11 +1,14 @@
 // Bombers and the support jet on the shipped game: the approach and the loop, salvos of two,
-// being shot down and falling with the smoke on the wreck, and the support jet's one run.
+// being shot down and falling with the smoke on the wreck, and the support jet's one run with
+// the air-strike button given back at its end.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
 #include "engine/physics/rigidbody.h"
+#include "engine/ui/button.h"
 #include "engine/ui/text.h"
+#include "game/core/script_global.h"
 #include "game/hostiles/aeroplane.h"
 #include "game/hostiles/bomber.h"
 #include "game/menus/menu_manager.h"
@@ -79,37 +82,47 @@ TEST_F(AircraftTest, ZeroHealthShootsABomberDownItFallsWithTheSmokeOnItAndCounts
   EXPECT_EQ(AeroplaneManager::instance->m_JetsKilled, killsBefore + 1);
 }
 
-TEST_F(AircraftTest, TheSupportJetFliesPathZeroFromWaypointOneDropsItsPairsAndLeaves) {
+TEST_F(AircraftTest, TheSupportJetFliesPathZeroFromWaypointOneDropsItsPairsAndGivesTheButtonBackWhileStrikesRemain) {
   const Path& run = env->m_selectedEnvironment->m_AeroplanePaths[0];
-  engine::SceneObject* start = run.m_wayPointList[0].wayPointLocation.get();
-  engine::SceneObject* jet =
-      world.instantiate(content->templateRef("templates/support/support_jet.json"), start->position(), engine::identityQuat());
-  ASSERT_TRUE(jet);
-  jet->getComponent<Aeroplane>()->m_currentWAypointIndex = 1;
-  engine::ObjectRef ref(jet);
   int pairs = 0;
   for (const WayPoint& w : run.m_wayPointList) pairs += w.bulletsToFire;
   ASSERT_GT(pairs, 0);
+  engine::SceneObject* buttonObject = world.createObject("AirStrikeButton");
+  engine::Button* button = buttonObject->addComponent<engine::Button>();
+  MenuManager::instance->m_AeroplaneAttack = engine::Ref<engine::Button>(button);
 
-  std::vector<engine::ObjectRef> payloads;
-  int frames = 0;
-  std::vector<int> reached;
-  for (; frames < 60 * 60 && ref.alive(); ++frames) {
-    frame();
-    if (!ref.alive()) break;
-    int i = ref->getComponent<Aeroplane>()->m_currentWAypointIndex;
-    if (reached.empty() || reached.back() != i) reached.push_back(i);
-    for (engine::SceneObject* r : world.roots()) {
-      if (r->alive() && r->name() == "Payload" && std::find(payloads.begin(), payloads.end(), engine::ObjectRef(r)) == payloads.end()) {
-        payloads.emplace_back(r);
+  for (int strikesLeft : {2, 0}) {
+    ScriptGlobal::g_availableAirSupports = strikesLeft;
+    button->interactable = false;  // as the strike that sent the jet left it
+    engine::SceneObject* start = run.m_wayPointList[0].wayPointLocation.get();
+    engine::SceneObject* jet = world.instantiate(content->templateRef("templates/support/support_jet.json"),
+                                                 start->position(), engine::identityQuat());
+    ASSERT_TRUE(jet);
+    jet->getComponent<Aeroplane>()->m_currentWAypointIndex = 1;  // as its creator does
+    engine::ObjectRef ref(jet);
+
+    std::vector<engine::ObjectRef> payloads;
+    std::vector<int> reached;
+    for (int f = 0; f < 60 * 60 && ref.alive(); ++f) {
+      frame();
+      if (!ref.alive()) break;
+      EXPECT_FALSE(button->interactable) << "not before the end of the path";
+      int i = ref->getComponent<Aeroplane>()->m_currentWAypointIndex;
+      if (reached.empty() || reached.back() != i) reached.push_back(i);
+      for (engine::SceneObject* r : world.roots()) {
+        engine::ObjectRef o(r);
+        if (r->alive() && r->name() == "Payload" && std::find(payloads.begin(), payloads.end(), o) == payloads.end()) {
+          payloads.push_back(o);
+        }
       }
     }
+    EXPECT_FALSE(ref.alive()) << "gone at the end of its path";
+    std::vector<int> expected;
+    for (int i = 1; i < static_cast<int>(run.m_wayPointList.size()); ++i) expected.push_back(i);
+    EXPECT_EQ(reached, expected);
+    EXPECT_EQ(static_cast<int>(payloads.size()), 2 * pairs) << "a pair at every drop";
+    EXPECT_EQ(button->interactable, strikesLeft > 0) << strikesLeft << " strikes left";
   }
-  EXPECT_FALSE(ref.alive()) << "gone at the end of its path";
-  std::vector<int> expected;
-  for (int i = 1; i < static_cast<int>(run.m_wayPointList.size()); ++i) expected.push_back(i);
-  EXPECT_EQ(reached, expected);
-  EXPECT_EQ(static_cast<int>(payloads.size()), 2 * pairs) << "a pair at every drop";
   EXPECT_FLOAT_EQ(player->PlayerHealth, 100.0f) << "the player's own jet";
 }
 
