@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Writes the vehicle and aircraft templates under content/templates/hostiles/ (the tank, the
-jeep, the three bomber kinds, the bomber's missile, the wrecks' smoke), the
+jeep, the three bomber kinds, the jeep's bullet, the bomber's missile, the wrecks' smoke), the
 support jet and its payload under content/templates/support/, and the HUD's three vehicle
 health bars in content/templates/hud_vehicle_bars.json.
 
@@ -132,7 +132,7 @@ def jeep():
         "name": "Jeep", "tag": "Jeep",
         "components": [
             {"type": "Jeep", "m_turret": "Jeep/Turret", "jeepShellPosition": "Jeep/Turret/Gun/ShellPoint",
-             "JeepShell": "templates/hostiles/bullet_enemy.json", "muzzleSplash": "Jeep/Turret/Gun/Muzzle",
+             "JeepShell": "templates/hostiles/jeep_bullet.json", "muzzleSplash": "Jeep/Turret/Gun/Muzzle",
              "EnemyInstantiatingPoint": "Jeep/DropPoint", "m_JeepHealth": JEEP_HEALTH,
              "m_Explosion": "templates/hostiles/tank_explosion.json",
              "m_smoke": "templates/hostiles/wreck_smoke.json"},
@@ -285,8 +285,12 @@ def main():
     write(HOSTILES / "jeep.json", jeep(), "A hostile armed jeep.")
     for kind in BOMBERS:
         write(HOSTILES / f"bomber_{kind}.json", bomber(kind), f"A hostile bomber of kind {kind}.")
-    # Fired from high up and fast, so that its streak stays short on the way down.
-    missile = projectile("BomberMissile", "bulletEnemy", 0.05, 0.02, [1.0, 0.45, 0.2, 1.0], [0.2, 0.2, 0.012])
+    # Both fly fast and start thin: a streak grows wider the longer it flies, and these come
+    # in bursts at the player's eye.
+    bullet = projectile("JeepBullet", "bulletEnemy", 0.05, 0.02, [1.0, 0.6, 0.25, 1.0], [0.05, 0.05, 0.02])
+    bullet["objects"][0]["components"][0]["m_Speed"] = 30.0
+    write(HOSTILES / "jeep_bullet.json", bullet, "A jeep's machine-gun bullet.")
+    missile = projectile("BomberMissile", "bulletEnemy", 0.05, 0.02, [1.0, 0.45, 0.2, 1.0], [0.06, 0.06, 0.012])
     missile["objects"][0]["components"][0]["m_Speed"] = 25.0
     write(HOSTILES / "bomber_missile.json", missile, "A bomber's missile.")
     write(HOSTILES / "wreck_smoke.json", wreck_smoke(), "Smoke over a wreck (removed after 5.5 s).")
