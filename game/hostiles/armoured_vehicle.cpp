@@ -204,6 +204,9 @@ void ArmouredVehicle::TakeDamage(float damageAmount) {
   if (healthBar_.Exists()) {
     healthBar_.SetValue(Health());
     healthBar_.Show(true);
+    // The bar hides 2.5 s after the latest hit: a fade left from an earlier hit would blink it
+    // off and on under steady fire.
+    cancelInvoke(rules_->fadeMethod);
     invoke(rules_->fadeMethod, kBarHideDelay);
   }
   // Exactly 0 still stands; the next hit destroys.

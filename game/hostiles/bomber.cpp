@@ -125,6 +125,8 @@ void Bomber::ApplyDamageBomber(float damageAmount) {
   m_BomberHealth -= damageAmount;
   if (healthBar_.Exists()) {
     healthBar_.Show(true);
+    // 2.5 s after the latest hit, as for the tank and the jeep.
+    cancelInvoke("BomberImgFadeIn");
     invoke("BomberImgFadeIn", kBarHideDelay);
     healthBar_.SetValue(m_BomberHealth);
   }

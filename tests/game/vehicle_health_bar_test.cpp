@@ -60,10 +60,19 @@ TEST_F(HealthBarTest, AHitShowsTheBarOverTheMarkerForTwoAndAHalfSecondsAndTheBar
     engine::Rect r = bar->Object()->getComponent<engine::UiRect>()->screenRect();
     EXPECT_NEAR(r.center().x, p.x, 1.0f) << c.prefab;
     EXPECT_NEAR(r.center().y, p.y + c.lift, 1.0f) << c.prefab;
-    seconds(2.3f);
-    EXPECT_TRUE(bar->Object()->activeSelf());
+    // A second hit 1 s later: the bar stays up until 2.5 s after it, without blinking.
+    seconds(1.0f);
+    if (Tank* t = v->getComponent<Tank>()) t->ApplyDamageTank(100);
+    if (Jeep* j = v->getComponent<Jeep>()) j->ApplyDamageJeep(100);
+    if (Bomber* b = v->getComponent<Bomber>()) b->ApplyDamageBomber(100);
+    bool blinked = false;
+    for (int f = 0; f < 138; ++f) {
+      frame();
+      blinked = blinked || !bar->Object()->activeSelf();
+    }
+    EXPECT_FALSE(blinked) << c.prefab;
     seconds(0.2f);
-    EXPECT_FALSE(bar->Object()->activeSelf()) << "hidden 2.5 s after the hit";
+    EXPECT_FALSE(bar->Object()->activeSelf()) << "hidden 2.5 s after the latest hit";
     engine::ObjectRef barRef(bar->Object());
     world.destroy(v);
     frame();
