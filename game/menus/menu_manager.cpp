@@ -70,6 +70,25 @@ REDOUBT_COMPONENT(MenuManager) {
   t.method("btnSelectLevel", &MenuManager::btnSelectLevel);
   t.method("PlayAchievementSound", &MenuManager::PlayAchievementSound);
   t.method("RemainingBullets", &MenuManager::RemainingBullets);
+  // Video offers, rewards and the support counters.
+  t.field("m_txtPopUpVidTitle", &MenuManager::m_txtPopUpVidTitle);
+  t.field("imgRewardINpOPuPvID", &MenuManager::imgRewardINpOPuPvID);
+  t.field("spriteRewardINpOPuPvID", &MenuManager::spriteRewardINpOPuPvID);
+  t.field("m_btnWatchVideoAds", &MenuManager::m_btnWatchVideoAds);
+  t.field("m_RocketAttack", &MenuManager::m_RocketAttack);
+  t.field("m_HealthKit", &MenuManager::m_HealthKit);
+  t.field("m_btnVidAA", &MenuManager::m_btnVidAA);
+  t.field("m_btnVidR", &MenuManager::m_btnVidR);
+  t.field("m_btnVidHK", &MenuManager::m_btnVidHK);
+  t.field("m_availableRockets", &MenuManager::m_availableRockets);
+  t.field("m_availableHealthKits", &MenuManager::m_availableHealthKits);
+  t.field("m_availableAirSupports", &MenuManager::m_availableAirSupports);
+  t.method("OnBtnWatchVideoClick", &MenuManager::OnBtnWatchVideoClick);
+  t.method("OnbtnVidR", &MenuManager::OnbtnVidR);
+  t.method("OnbtnVidAA", &MenuManager::OnbtnVidAA);
+  t.method("OnbtnVidHK", &MenuManager::OnbtnVidHK);
+  t.method("MenuReward", &MenuManager::MenuReward);
+  t.method("CheckRAAHK", &MenuManager::CheckRAAHK);
 }
 
 void MenuManager::onCreate() {
@@ -94,7 +113,9 @@ void MenuManager::start() {
   SetEnvironmentButtonStatus();
   UpdateUserCashText();
   RemainingBullets();
+  CheckRAAHK();
   CheckPlayerRank();
+  if (ScriptGlobal::isVideoLoaded) EnableWatchVideoButtons();
 }
 
 engine::SceneObject* MenuManager::PanelOf(EnumMenus m) const {
@@ -186,6 +207,7 @@ void MenuManager::SelectMenu(EnumMenus selectMenu) {
       Show(m_PnlGameOver);
       break;
     case EnumMenus::GamePlay:
+      if (ScriptGlobal::isVideoLoaded) EnableWatchVideoButtons();
       if (sounds) sounds->PlayMusic(EnumMusic::GAMEPLAY);
       if (engine::Text* caption = m_txtLevelNo.get()) {
         caption->setText("Level # " + std::to_string(ScriptGlobal::g_SelectedLevel + 1));

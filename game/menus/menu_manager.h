@@ -16,9 +16,10 @@
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 #include "game/audio/enum_sounds.h"
+#include "game/core/video_reward_menu.h"
 #include "game/menus/enum_menus.h"
 
-class MenuManager : public engine::Component {
+class MenuManager : public engine::Component, public VideoRewardMenu {
  public:
   static engine::Ref<MenuManager> instance;
 
@@ -74,6 +75,27 @@ class MenuManager : public engine::Component {
   void CheckPlayerRank();
   // Shows the selected gun's bullets left on both remaining-bullets labels.
   void RemainingBullets();
+
+  // --- Video offers, rewards and the support counters (menu_manager_video_rewards.cpp) ---
+  engine::Ref<engine::Text> m_txtPopUpVidTitle;
+  engine::Ref<engine::Image> imgRewardINpOPuPvID;
+  std::vector<std::string> spriteRewardINpOPuPvID;  // 0 rocket, 1 air support, 2 health kit
+  std::vector<engine::Ref<engine::Button>> m_btnWatchVideoAds;
+  engine::Ref<engine::Button> m_RocketAttack, m_HealthKit;  // m_AeroplaneAttack is declared with the strikes
+  engine::Ref<engine::Button> m_btnVidAA, m_btnVidR, m_btnVidHK;
+  engine::Ref<engine::Text> m_availableRockets, m_availableHealthKits, m_availableAirSupports;
+  // A watch-video button with its reward code (0 cash, 1 environment, 2 support item, 3 level
+  // pass): shows the loaded video, if any.
+  void OnBtnWatchVideoClick(int c);
+  // The support-item offers: rocket, air support, health kit.
+  void OnbtnVidR();
+  void OnbtnVidAA();
+  void OnbtnVidHK();
+  // Pays the reward the last watch-video button asked for and shows the congratulation panel.
+  void MenuReward() override;
+  void EnableWatchVideoButtons() override;
+  // The support items' counters and buttons from their stock.
+  void CheckRAAHK();
 
   // The dialog texts: the first label under a panel (depth first, the panel's own first), and
   // on the congratulation panel the title, the label of child 1 of the panel's child 0.

@@ -56,9 +56,22 @@ void MenuManager::OnBtnBackClick() {
       if (ScriptGlobal::g_RankPromoted) {
         SelectMenu(EnumMenus::GameComplete);
         ScriptGlobal::g_RankPromoted = false;
+      } else if (ScriptGlobal::g_watchVideoPressed) {
+        // A video reward was showing: back to where that reward belongs.
+        ScriptGlobal::g_watchVideoPressed = false;
+        switch (ScriptGlobal::g_watchVideoNo) {
+          case 0: SelectMenu(EnumMenus::MainMenu); break;
+          case 1: SelectMenu(EnumMenus::EnvironmentSelection); break;
+          case 2: SelectMenu(EnumMenus::GamePlay); break;
+          case 3:  // the level was passed: on to the next one
+            PlayClickSound();
+            ++ScriptGlobal::g_SelectedLevel;
+            world().loadScene(1);
+            break;
+          default: break;
+        }
       } else {
-        // The video rewards' routes come with the rewards; a purchase or upgrade message
-        // returns to the gun selection.
+        // A purchase or upgrade message returns to the gun selection.
         SelectMenu(EnumMenus::GunSelection);
       }
       break;
