@@ -22,12 +22,12 @@ void Save(Prefs d) {
 void MenuManager::OnBtnWatchVideoClick(int c) {
   if (c >= 0 && c <= 3) ScriptGlobal::g_watchVideoNo = c;
   PlayClickSound();
+  // The mark that sends the congratulation panel's back button down the reward's road is set
+  // when the reward's message is shown (MenuReward), not here: a press with no video loaded, a
+  // show that fails or a video closed early would leave it set for the next message, an
+  // upgrade's say.
   AdsManager* ads = AdsManager::Instance();
-  if (!ads || !ads->IsAdmobRewardedReady()) return;
-  // Marked only when a video is really shown: a mark left by a press that showed nothing would
-  // send the next congratulation panel (an upgrade's, say) down this reward's road.
-  ScriptGlobal::g_watchVideoPressed = true;
-  ads->ShowAdmobRewarded();
+  if (ads && ads->IsAdmobRewardedReady()) ads->ShowAdmobRewarded();
 }
 
 namespace {
@@ -110,6 +110,7 @@ void MenuManager::MenuReward() {
     }
     default: return;
   }
+  ScriptGlobal::g_watchVideoPressed = true;
   SelectMenu(EnumMenus::Congrat);
   if (engine::Text* t = BodyText(m_PnlCongrats)) t->setText(body);
   if (engine::Text* t = CongratsTitleText()) t->setText(title);
