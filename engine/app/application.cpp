@@ -95,7 +95,13 @@ bool Application::startSession() {
   world_->loadScene(0);
   if (!world_->performPendingLoad()) return false;
   layoutUi(*world_, Screen::width(), Screen::height());
-  for (auto& hook : appHooks().started) hook(*world_, options_);
+  for (auto& hook : appHooks().started) {
+    if (std::string error = hook(*world_, options_); !error.empty()) {
+      std::fprintf(stderr, "redoubt: %s\n", error.c_str());
+      usageError_ = true;
+      return false;
+    }
+  }
   return true;
 }
 
@@ -121,7 +127,14 @@ bool Application::handleHostRequest(const std::string& request, const std::vecto
   return false;
 }
 
+bool Application::typesRegisteredOnce() {
+  const auto& conflicts = TypeRegistry::instance().conflicts();
+  for (const std::string& c : conflicts) std::fprintf(stderr, "redoubt: %s\n", c.c_str());
+  return conflicts.empty();
+}
+
 int Application::checkContent() {
+  if (!typesRegisteredOnce()) return 3;
   if (!locateContent()) return 2;
   World world;
   ContentLibrary content(world, contentDir_);
@@ -145,6 +158,7 @@ void Application::printSummary(int exitCode) const {
 }
 
 int Application::run() {
+  if (!typesRegisteredOnce()) return 3;
   dataDir_ = resolveDataDir(options_);
   setLogFile((std::filesystem::path(dataDir_) / "redoubt.log").string());
   input_ = std::make_unique<Input>();
@@ -152,10 +166,14 @@ int Application::run() {
   router_ = std::make_unique<PointerRouter>();
   PointerRouter::setCurrent(router_.get());
   if (!locateContent()) return 2;
+  if (options_.headless && !options_.screenshot.empty()) {
+    std::fprintf(stderr, "redoubt: --screenshot needs a window; headless runs draw nothing\n");
+    return 2;
+  }
   platform_ = options_.headless ? makeHeadlessPlatform() : makeDesktopPlatform();
   if (!platform_->open(options_)) {
     logError("the platform could not start");
-    return 2;
+    return 3;
   }
   if (!options_.script.empty()) {
     script_ = std::make_unique<ScenarioRunner>();
@@ -167,7 +185,7 @@ int Application::run() {
       return 1;
     }
   }
-  if (!startSession()) return 2;
+  if (!startSession()) return usageError_ ? 2 : 3;
 
   int exitCode = 0;
   while (!quitRequested_) {
@@ -177,7 +195,7 @@ int Application::run() {
       input_->cancelAll();
       endSession();
       for (auto& reset : appHooks().resetStatics) reset();
-      if (!startSession()) return 2;
+      if (!startSession()) return usageError_ ? 2 : 3;
     }
     if (!platform_->pollEvents()) break;
     if (script_) {
@@ -210,6 +228,7 @@ int Application::run() {
   }
   if (!options_.screenshot.empty() && !platform_->saveScreenshot(options_.screenshot)) {
     logError("screenshot: could not save ", options_.screenshot);
+    if (exitCode == 0) exitCode = 1;
   }
   if (platform_->isHeadless() || script_) printSummary(exitCode);
   return exitCode;

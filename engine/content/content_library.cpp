@@ -319,9 +319,12 @@ ContentLibrary::Loaded& ContentLibrary::load(const std::string& relativePath) {
   loaded.loading = true;
   Loader loader(*this, relativePath);
   Loaded scratch;
+  const size_t errorsBefore = errors_.size();
   loaded.ok = loader.run(scratch);
   loaded.loading = false;
   if (!loaded.ok) {
+    // The first error of this load, which may lie in a template the file places.
+    if (errors_.size() > errorsBefore) loaded.firstError = errors_[errorsBefore].describe();
     for (const ContentError& e : errors_) {
       if (e.file == relativePath) logError("content: ", e.describe());
     }
@@ -362,6 +365,14 @@ bool ContentLibrary::sceneRoots(int buildIndex, std::vector<SceneObject*>& roots
   if (!r) return false;
   roots = *r;
   return true;
+}
+
+std::string ContentLibrary::sceneError(int buildIndex) const {
+  if (buildIndex < 0 || buildIndex >= sceneCount()) return "no scene with build index " + std::to_string(buildIndex);
+  auto it = files_.find(scenes_[static_cast<size_t>(buildIndex)].file);
+  if (it == files_.end() || it->second->ok) return {};
+  return it->second->firstError.empty() ? scenes_[static_cast<size_t>(buildIndex)].file + ": cannot be read"
+                                        : it->second->firstError;
 }
 
 int ContentLibrary::layerByName(std::string_view name) const {

@@ -59,6 +59,7 @@ class ContentLibrary final : public SceneSource {
   int sceneCount() const override { return static_cast<int>(scenes_.size()); }
   std::string sceneName(int buildIndex) const override;
   bool sceneRoots(int buildIndex, std::vector<SceneObject*>& roots) override;
+  std::string sceneError(int buildIndex) const override;
   int sceneIndex(std::string_view name) const;
 
   // Reads every .json file under scenes/ and templates/ and every scene of project.json; true
@@ -79,6 +80,7 @@ class ContentLibrary final : public SceneSource {
     std::vector<SceneObject*> roots;
     bool ok = false;
     bool loading = false;
+    std::string firstError;  // file, object and field of the first error, when not ok
   };
   class Loader;
 
