@@ -188,6 +188,7 @@ int Application::run() {
   if (!startSession()) return usageError_ ? 2 : 3;
 
   int exitCode = 0;
+  bool lastFrame = false;
   while (!quitRequested_) {
     if (restartRequested_) {
       restartRequested_ = false;
@@ -205,7 +206,11 @@ int Application::run() {
         exitCode = 1;
         break;
       }
-      if (script_->finished() && !options_.frames && !options_.seconds) break;
+      // A screenshot asked for by the last line is taken before the run ends.
+      if (script_->finished() && !options_.frames && !options_.seconds) {
+        if (screenshotRequest_.empty()) break;
+        lastFrame = true;
+      }
       if (restartRequested_) continue;
     }
     input_->beginFrame();
@@ -220,9 +225,14 @@ int Application::run() {
     secondsRun_ = world_->time().time;
     platform_->present(*world_);
     if (!screenshotRequest_.empty()) {
-      if (!platform_->saveScreenshot(screenshotRequest_)) logError("screenshot: could not save ", screenshotRequest_);
+      if (!platform_->saveScreenshot(screenshotRequest_)) {
+        logError("screenshot: could not save ", screenshotRequest_);
+        exitCode = 1;
+        break;
+      }
       screenshotRequest_.clear();
     }
+    if (lastFrame) break;
     if (options_.frames && framesRun_ >= *options_.frames) break;
     if (options_.seconds && secondsRun_ + 1e-9 >= *options_.seconds) break;
   }
