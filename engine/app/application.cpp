@@ -140,6 +140,7 @@ int Application::checkContent() {
   ContentLibrary content(world, contentDir_);
   bool ok = content.checkAll();
   for (const ContentError& e : content.errors()) std::fprintf(stderr, "%s\n", e.describe().c_str());
+  for (const ContentError& e : content.warnings()) std::fprintf(stderr, "warning: %s\n", e.describe().c_str());
   std::printf("content %s: %s\n", content.root().string().c_str(),
               ok ? "no errors" : (std::to_string(content.errors().size()) + " error(s)").c_str());
   return ok ? 0 : 1;

@@ -57,6 +57,8 @@ class ContentLibrary::Loader final : public ContentContext {
     // The file's objects exist now: a template reference back to this file finds its roots.
     lib_.files_[file_]->roots = out.roots;
     for (Pending& p : pending_) loadFields(p);
+    // Checks run once every field of the file is in, so one may look at other components.
+    for (Pending& p : pending_) runCheck(p);
     if (errors_ > 0) return false;
     lib_.world_.sealTemplate(out.roots);
     return true;
@@ -229,9 +231,18 @@ class ContentLibrary::Loader final : public ContentContext {
       f->load(*p.component, *it, *this);
     }
     fieldPath_.clear();
+  }
+
+  void runCheck(Pending& p) {
+    const TypeInfo& type = p.component->type();
     if (type.check) {
       type.check(*p.component, [&](std::string_view field, std::string_view message) {
         report(p.objectPath, type.name + "." + std::string(field), message);
+      });
+    }
+    if (type.warn) {
+      type.warn(*p.component, [&](std::string_view field, std::string_view message) {
+        lib_.warnings_.push_back({file_, p.objectPath, type.name + "." + std::string(field), std::string(message)});
       });
     }
   }

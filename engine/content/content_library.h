@@ -67,6 +67,8 @@ class ContentLibrary final : public SceneSource {
   bool checkAll();
 
   const std::vector<ContentError>& errors() const { return errors_; }
+  // What types' warning checks found: data that loads and runs but likely not as meant.
+  const std::vector<ContentError>& warnings() const { return warnings_; }
   void clearErrors() { errors_.clear(); }
   const std::filesystem::path& root() const { return root_; }
   int layerByName(std::string_view name) const;
@@ -92,6 +94,7 @@ class ContentLibrary final : public SceneSource {
   StringMap<int> layers_;
   StringMap<std::unique_ptr<Loaded>> files_;
   std::vector<ContentError> errors_;
+  std::vector<ContentError> warnings_;
 };
 
 }  // namespace engine

@@ -68,8 +68,10 @@ struct TypeInfo {
   std::vector<FieldInfo> fields;
   std::vector<MethodInfo> methods;
   bool anyRefs = false;
-  // Checks authored data beyond field types (least list sizes, say); run by the content loader.
+  // Checks authored data beyond field types (least list sizes, say); run by the content loader
+  // once every component of the file has its fields. Errors refuse the file; warnings do not.
   std::function<void(const Component&, const CheckReporter&)> check;
+  std::function<void(const Component&, const CheckReporter&)> warn;
 
   const FieldInfo* field(std::string_view name) const;
   const MethodInfo* method(std::string_view name) const;
@@ -96,6 +98,12 @@ class TypeBuilder {
       info_.anyRefs = true;
     }
     info_.fields.push_back(std::move(f));
+    return *this;
+  }
+
+  // A check whose findings are warnings: printed by --check-content, never refusing the data.
+  TypeBuilder& warn(void (*fn)(const C&, const CheckReporter&)) {
+    info_.warn = [fn](const Component& c, const CheckReporter& report) { fn(static_cast<const C&>(c), report); };
     return *this;
   }
 
