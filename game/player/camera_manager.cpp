@@ -17,6 +17,7 @@
 #include "engine/render/camera.h"
 #include "engine/physics/rigidbody.h"
 #include "game/core/battle_state.h"
+#include "game/core/update_order.h"
 #include "game/hud/ui_manager.h"
 #include "game/weapons/weapon_manager.h"
 #include "game/core/singleton.h"
@@ -76,6 +77,7 @@ REDOUBT_COMPONENT(CameraManager) {
   t.field("JumpAfterShock", &CameraManager::JumpAfterShock);
   t.field("XRotLerpVAl", &CameraManager::XRotLerpVAl);
   t.warn(&WarnSway);
+  t.updateOrder(update_order::kPlayerView);
   t.method("OnBtnJump", &CameraManager::OnBtnJump);
   t.method("SetPlayerState", &CameraManager::SetPlayerState);
 }
