@@ -102,7 +102,7 @@ def soldier_gun():
         {"name": "Flash", "position": [0, 0, 0.5], "rotation": [90, 0, 0], "scale": [1.6, 2.0, 1.6],
          "components": [glow("cone", FLASH)]},
         {"name": "Light", "components": [
-            {"type": "Light", "lightType": "Point", "color": FLASH[:3], "intensity": 1.5, "range": 6}]}]}
+            {"type": "Light", "lightType": "Point", "color": FLASH[:3], "intensity": 2.0, "range": 8}]}]}
     return part("Gun", [0.2, 1.35, 0.35], [1, 1, 1], None, None, [
         part("Barrel", [0, 0, 0.25], [0.08, 0.08, 0.7], "box", GUN_METAL),
         part("Stock", [0, -0.04, -0.12], [0.07, 0.12, 0.22], "box", "#3B2A1A"),
@@ -213,11 +213,13 @@ def main():
     OUT.mkdir(parents=True, exist_ok=True)
     for kind in SOLDIERS:
         write(f"soldier_{kind}.json", soldier(kind), f"Foot soldier of kind {kind}.")
+    # The projectiles' scale thickens by about a third in their first frame and keeps growing, and
+    # they fly at the player's eye: their streaks keep a small share of it, to stay thin lines.
     write("bullet_enemy.json", projectile("BulletEnemy", "bulletEnemy", 0.05, 0.02, [1.0, 0.55, 0.2, 1.0],
-                                           [0.12, 0.12, 0.03]),
+                                           [0.01, 0.01, 0.03]),
           "A hostile soldier's bullet.")
     write("tank_shell.json", projectile("TankShell", "scriptTankShell", 0.1, 0.08, [1.0, 0.8, 0.4, 1.0],
-                                           [0.3, 0.3, 0.02]),
+                                           [0.05, 0.05, 0.02]),
           "A tank's shell.")
     write("explosion.json", blast("Explosion", "Explosion", 1.0, 10), "An explosion (removed after 3 s).")
     write("tank_explosion.json", blast("TankExplosion", "TankExploding", 2.0, 18),
