@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -69,6 +70,22 @@ TEST(AppExit, UsageErrorsAndStartUpFailuresEndTheRunWithTheirStatus) {
   }
   std::string out;
   EXPECT_EQ(runStatus("--headless --seconds 0.2 --level 2:35" + common, out), 0) << out;
+  fs::remove_all(data);
+}
+
+TEST(AppExit, AScreenshotThatCannotBeSavedFailsTheRun) {
+  if (std::system("command -v xvfb-run > /dev/null 2>&1") != 0) GTEST_SKIP() << "needs xvfb-run for a window";
+  const fs::path data = fs::temp_directory_path() / ("redoubt-shot-" + std::to_string(::getpid()));
+  const std::string command = "LP_NUM_THREADS=2 xvfb-run -a -s \"-screen 0 640x360x24\" " + std::string(REDOUBT_EXE) +
+                              " --window 640x360 --seconds 0.2 --screenshot /nonexistent-folder/shot.png --data-dir " +
+                              data.string() + " 2>&1";
+  std::string out;
+  FILE* p = popen(command.c_str(), "r");
+  ASSERT_NE(p, nullptr);
+  char buf[512];
+  while (fgets(buf, sizeof buf, p)) out += buf;
+  EXPECT_EQ(WEXITSTATUS(pclose(p)), 1) << out;
+  EXPECT_NE(out.find("could not save /nonexistent-folder/shot.png"), std::string::npos) << out;
   fs::remove_all(data);
 }
 
