@@ -1,6 +1,7 @@
 #include "engine/app/app_options.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <string_view>
@@ -14,12 +15,16 @@ bool parseNumber(std::string_view text, T& out) {
   return ec == std::errc() && end == text.data() + text.size();
 }
 
+// Finite numbers only: a NaN bound is never reached and an infinite one never ends the run.
 bool parseReal(std::string_view text, double& out) {
   std::string s(text);
   char* end = nullptr;
   out = std::strtod(s.c_str(), &end);
-  return !s.empty() && end == s.c_str() + s.size();
+  return !s.empty() && end == s.c_str() + s.size() && std::isfinite(out);
 }
+
+// Below this a headless frame barely moves game time, and a run bounded in seconds would not end.
+constexpr double kMinFrameTime = 1e-4;
 
 }  // namespace
 
@@ -42,9 +47,13 @@ std::string appHelpText() {
   --window WxH           window size (default 1280x720)
   --fullscreen           start in full screen
   --level ENV:LEVEL      start a level directly (environment and level, from 1)
+  --frame-stats          show frames per second and draw calls in the window's title
   --screenshot FILE      save the last frame as a PNG when the run ends
   --audio-out FILE       headless: write the sound mix to a WAV file (float, 44.1 kHz stereo)
   --log-level LEVEL      debug, info, warning or error (default info)
+
+exit status: 0 done; 1 a scenario expectation or the screenshot failed; 2 a usage error;
+3 start-up failed (no display, content errors, component types registered twice)
 )";
 }
 
@@ -67,6 +76,7 @@ bool parseAppOptions(int argc, const char* const* argv, AppOptions& o, std::stri
     else if (a == "--bot") o.bot = true;
     else if (a == "--fresh") o.fresh = true;
     else if (a == "--fullscreen") o.fullscreen = true;
+    else if (a == "--frame-stats") o.frameStats = true;
     else if (a == "--script") { if (!value(v)) return false; o.script = v; }
     else if (a == "--content") { if (!value(v)) return false; o.contentDir = v; }
     else if (a == "--data-dir") { if (!value(v)) return false; o.dataDir = v; }
@@ -92,8 +102,8 @@ bool parseAppOptions(int argc, const char* const* argv, AppOptions& o, std::stri
       o.seconds = s;
     } else if (a == "--frame-time") {
       double s = 0;
-      if (!value(v) || !parseReal(v, s) || s <= 0 || s > 0.1) {
-        error = "--frame-time takes seconds above 0 and at most 0.1";
+      if (!value(v) || !parseReal(v, s) || s < kMinFrameTime || s > 0.1) {
+        error = "--frame-time takes seconds from 0.0001 to 0.1";
         return false;
       }
       o.frameTime = static_cast<float>(s);

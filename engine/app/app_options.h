@@ -15,6 +15,7 @@ struct AppOptions {
   bool bot = false;
   bool fresh = false;             // clear the save data before starting
   bool fullscreen = false;
+  bool frameStats = false;        // frame rate and draw calls in the window's title
   std::string script;
   std::string contentDir;         // empty: the installed content folder, else the build tree's
   std::string dataDir;            // empty: $XDG_DATA_HOME/redoubt or ~/.local/share/redoubt

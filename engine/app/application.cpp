@@ -95,7 +95,13 @@ bool Application::startSession() {
   world_->loadScene(0);
   if (!world_->performPendingLoad()) return false;
   layoutUi(*world_, Screen::width(), Screen::height());
-  for (auto& hook : appHooks().started) hook(*world_, options_);
+  for (auto& hook : appHooks().started) {
+    if (std::string error = hook(*world_, options_); !error.empty()) {
+      std::fprintf(stderr, "redoubt: %s\n", error.c_str());
+      usageError_ = true;
+      return false;
+    }
+  }
   return true;
 }
 
@@ -121,12 +127,20 @@ bool Application::handleHostRequest(const std::string& request, const std::vecto
   return false;
 }
 
+bool Application::typesRegisteredOnce() {
+  const auto& conflicts = TypeRegistry::instance().conflicts();
+  for (const std::string& c : conflicts) std::fprintf(stderr, "redoubt: %s\n", c.c_str());
+  return conflicts.empty();
+}
+
 int Application::checkContent() {
+  if (!typesRegisteredOnce()) return 3;
   if (!locateContent()) return 2;
   World world;
   ContentLibrary content(world, contentDir_);
   bool ok = content.checkAll();
   for (const ContentError& e : content.errors()) std::fprintf(stderr, "%s\n", e.describe().c_str());
+  for (const ContentError& e : content.warnings()) std::fprintf(stderr, "warning: %s\n", e.describe().c_str());
   std::printf("content %s: %s\n", content.root().string().c_str(),
               ok ? "no errors" : (std::to_string(content.errors().size()) + " error(s)").c_str());
   return ok ? 0 : 1;
@@ -145,6 +159,7 @@ void Application::printSummary(int exitCode) const {
 }
 
 int Application::run() {
+  if (!typesRegisteredOnce()) return 3;
   dataDir_ = resolveDataDir(options_);
   setLogFile((std::filesystem::path(dataDir_) / "redoubt.log").string());
   input_ = std::make_unique<Input>();
@@ -152,10 +167,14 @@ int Application::run() {
   router_ = std::make_unique<PointerRouter>();
   PointerRouter::setCurrent(router_.get());
   if (!locateContent()) return 2;
+  if (options_.headless && !options_.screenshot.empty()) {
+    std::fprintf(stderr, "redoubt: --screenshot needs a window; headless runs draw nothing\n");
+    return 2;
+  }
   platform_ = options_.headless ? makeHeadlessPlatform() : makeDesktopPlatform();
   if (!platform_->open(options_)) {
     logError("the platform could not start");
-    return 2;
+    return 3;
   }
   if (!options_.script.empty()) {
     script_ = std::make_unique<ScenarioRunner>();
@@ -167,9 +186,10 @@ int Application::run() {
       return 1;
     }
   }
-  if (!startSession()) return 2;
+  if (!startSession()) return usageError_ ? 2 : 3;
 
   int exitCode = 0;
+  bool lastFrame = false;
   while (!quitRequested_) {
     if (restartRequested_) {
       restartRequested_ = false;
@@ -177,7 +197,7 @@ int Application::run() {
       input_->cancelAll();
       endSession();
       for (auto& reset : appHooks().resetStatics) reset();
-      if (!startSession()) return 2;
+      if (!startSession()) return usageError_ ? 2 : 3;
     }
     if (!platform_->pollEvents()) break;
     if (script_) {
@@ -187,7 +207,11 @@ int Application::run() {
         exitCode = 1;
         break;
       }
-      if (script_->finished() && !options_.frames && !options_.seconds) break;
+      // A screenshot asked for by the last line is taken before the run ends.
+      if (script_->finished() && !options_.frames && !options_.seconds) {
+        if (screenshotRequest_.empty()) break;
+        lastFrame = true;
+      }
       if (restartRequested_) continue;
     }
     input_->beginFrame();
@@ -202,14 +226,20 @@ int Application::run() {
     secondsRun_ = world_->time().time;
     platform_->present(*world_);
     if (!screenshotRequest_.empty()) {
-      if (!platform_->saveScreenshot(screenshotRequest_)) logError("screenshot: could not save ", screenshotRequest_);
+      if (!platform_->saveScreenshot(screenshotRequest_)) {
+        logError("screenshot: could not save ", screenshotRequest_);
+        exitCode = 1;
+        break;
+      }
       screenshotRequest_.clear();
     }
+    if (lastFrame) break;
     if (options_.frames && framesRun_ >= *options_.frames) break;
     if (options_.seconds && secondsRun_ + 1e-9 >= *options_.seconds) break;
   }
   if (!options_.screenshot.empty() && !platform_->saveScreenshot(options_.screenshot)) {
     logError("screenshot: could not save ", options_.screenshot);
+    if (exitCode == 0) exitCode = 1;
   }
   if (platform_->isHeadless() || script_) printSummary(exitCode);
   return exitCode;

@@ -26,8 +26,10 @@ class PhysicsWorld;
 struct AppHooks {
   // Puts the game's statics back to their start values (a scripted restart of the app).
   std::vector<std::function<void()>> resetStatics;
-  // After the first scene has loaded, before the first frame (a --level start, say).
-  std::vector<std::function<void(World&, const AppOptions&)>> started;
+  // After the first scene has loaded, before the first frame (a --level start, say). A hook
+  // returns an error message when the options ask for what cannot be: the run ends as a usage
+  // error (exit 2).
+  std::vector<std::function<std::string(World&, const AppOptions&)>> started;
   // Once per frame before the world steps (the bot, say).
   std::vector<std::function<void(World&)>> beforeFrame;
   // Lines added to the run's summary when it ends.
@@ -62,7 +64,9 @@ class Application final : public AppServices {
   ~Application() override;
 
   // Runs until the window closes, quit is called, the script ends or a bound is reached.
-  // Returns the process exit code.
+  // Returns the process exit code: 0, 1 for a failed expectation or screenshot, 2 for options
+  // that ask for what cannot be, 3 when start-up fails (no display, bad content, a type
+  // registry conflict).
   int run();
   // `redoubt --check-content`: prints every error; 0 when there is none.
   int checkContent();
@@ -73,12 +77,15 @@ class Application final : public AppServices {
   Reachability reachability() const override;
 
  private:
+  // False when the session could not start; usageError_ tells a refused option from a fault.
   bool startSession();
   void endSession();
   bool handleHostRequest(const std::string& request, const std::vector<std::string>& args);
   // Finds the content folder; false (with the places looked at logged) when there is none.
   bool locateContent();
   void printSummary(int exitCode) const;
+  // False (each conflict printed) when two component types took one name.
+  static bool typesRegisteredOnce();
 
   AppOptions options_;
   std::string dataDir_;
@@ -93,6 +100,7 @@ class Application final : public AppServices {
   std::unique_ptr<ScenarioRunner> script_;
   bool quitRequested_ = false;
   bool restartRequested_ = false;
+  bool usageError_ = false;
   std::string screenshotRequest_;
   int64_t framesRun_ = 0;
   double secondsRun_ = 0.0;

@@ -1,13 +1,16 @@
 // The desktop platform: an SDL window with an OpenGL 3.3 core context and the sound device.
 // Each frame the GL renderer draws the world, then the overlay drawers (the UI) draw over it,
 // then the window shows it. F11 toggles full screen; F12 saves screenshot-N.png in the current
-// folder; the title shows the frame rate and draw calls once a second. Events end the loop when
-// the window closes. The window's icon is icon.png in the content folder, where there is one.
+// folder; with --frame-stats the title shows the frame rate and draw calls once a second. Events
+// end the loop when the window closes. The window's icon is icon.png in the content folder,
+// where there is one. With no display to show a window on, it refuses to open rather than run
+// in one nobody sees.
 #include <SDL.h>
 #include <stb_image.h>
 
 #include <chrono>
 #include <cstdio>
+#include <string_view>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -63,6 +66,12 @@ class DesktopPlatform final : public Platform {
       logError("SDL: ", SDL_GetError());
       return false;
     }
+    if (!hasDisplay()) {
+      logError("no display to open a window on (DISPLAY and WAYLAND_DISPLAY are not set); run with --headless, "
+               "or set SDL_VIDEODRIVER to choose a video driver");
+      return false;
+    }
+    frameStats_ = options.frameStats;
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
@@ -157,6 +166,17 @@ class DesktopPlatform final : public Platform {
     for (const OverlayDrawer& draw : overlayDrawers()) draw(world, Screen::width(), Screen::height());
   }
 
+  // SDL falls back to drivers that show nothing (offscreen, dummy) when no display answers; a
+  // driver chosen on purpose through SDL_VIDEODRIVER is the caller's business.
+  static bool hasDisplay() {
+    const char* chosen = SDL_GetHint(SDL_HINT_VIDEODRIVER);  // the hint or the environment variable
+    if (chosen && *chosen) return true;
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver) return false;
+    const std::string_view name(driver);
+    return name != "offscreen" && name != "dummy";
+  }
+
   static std::string nextScreenshotName() {
     for (int n = 1;; ++n) {
       std::string name = "screenshot-" + std::to_string(n) + ".png";
@@ -167,6 +187,7 @@ class DesktopPlatform final : public Platform {
   // Once a second: frames per second and the last frame's draw calls, formatted without
   // allocating.
   void updateTitle() {
+    if (!frameStats_) return;
     ++titleFrames_;
     const auto now = std::chrono::steady_clock::now();
     const float elapsed = std::chrono::duration<float>(now - titleSince_).count();
@@ -196,6 +217,7 @@ class DesktopPlatform final : public Platform {
   std::unique_ptr<Renderer> renderer_;
   World* lastWorld_ = nullptr;
   bool screenshotKey_ = false;
+  bool frameStats_ = false;
   int titleFrames_ = 0;
   std::chrono::steady_clock::time_point titleSince_;
   SDL_Window* window_ = nullptr;

@@ -57,6 +57,8 @@ class ContentLibrary::Loader final : public ContentContext {
     // The file's objects exist now: a template reference back to this file finds its roots.
     lib_.files_[file_]->roots = out.roots;
     for (Pending& p : pending_) loadFields(p);
+    // Checks run once every field of the file is in, so one may look at other components.
+    for (Pending& p : pending_) runCheck(p);
     if (errors_ > 0) return false;
     lib_.world_.sealTemplate(out.roots);
     return true;
@@ -229,9 +231,18 @@ class ContentLibrary::Loader final : public ContentContext {
       f->load(*p.component, *it, *this);
     }
     fieldPath_.clear();
+  }
+
+  void runCheck(Pending& p) {
+    const TypeInfo& type = p.component->type();
     if (type.check) {
       type.check(*p.component, [&](std::string_view field, std::string_view message) {
         report(p.objectPath, type.name + "." + std::string(field), message);
+      });
+    }
+    if (type.warn) {
+      type.warn(*p.component, [&](std::string_view field, std::string_view message) {
+        lib_.warnings_.push_back({file_, p.objectPath, type.name + "." + std::string(field), std::string(message)});
       });
     }
   }
@@ -319,9 +330,12 @@ ContentLibrary::Loaded& ContentLibrary::load(const std::string& relativePath) {
   loaded.loading = true;
   Loader loader(*this, relativePath);
   Loaded scratch;
+  const size_t errorsBefore = errors_.size();
   loaded.ok = loader.run(scratch);
   loaded.loading = false;
   if (!loaded.ok) {
+    // The first error of this load, which may lie in a template the file places.
+    if (errors_.size() > errorsBefore) loaded.firstError = errors_[errorsBefore].describe();
     for (const ContentError& e : errors_) {
       if (e.file == relativePath) logError("content: ", e.describe());
     }
@@ -362,6 +376,14 @@ bool ContentLibrary::sceneRoots(int buildIndex, std::vector<SceneObject*>& roots
   if (!r) return false;
   roots = *r;
   return true;
+}
+
+std::string ContentLibrary::sceneError(int buildIndex) const {
+  if (buildIndex < 0 || buildIndex >= sceneCount()) return "no scene with build index " + std::to_string(buildIndex);
+  auto it = files_.find(scenes_[static_cast<size_t>(buildIndex)].file);
+  if (it == files_.end() || it->second->ok) return {};
+  return it->second->firstError.empty() ? scenes_[static_cast<size_t>(buildIndex)].file + ": cannot be read"
+                                        : it->second->firstError;
 }
 
 int ContentLibrary::layerByName(std::string_view name) const {

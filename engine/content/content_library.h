@@ -59,6 +59,7 @@ class ContentLibrary final : public SceneSource {
   int sceneCount() const override { return static_cast<int>(scenes_.size()); }
   std::string sceneName(int buildIndex) const override;
   bool sceneRoots(int buildIndex, std::vector<SceneObject*>& roots) override;
+  std::string sceneError(int buildIndex) const override;
   int sceneIndex(std::string_view name) const;
 
   // Reads every .json file under scenes/ and templates/ and every scene of project.json; true
@@ -66,6 +67,8 @@ class ContentLibrary final : public SceneSource {
   bool checkAll();
 
   const std::vector<ContentError>& errors() const { return errors_; }
+  // What types' warning checks found: data that loads and runs but likely not as meant.
+  const std::vector<ContentError>& warnings() const { return warnings_; }
   void clearErrors() { errors_.clear(); }
   const std::filesystem::path& root() const { return root_; }
   int layerByName(std::string_view name) const;
@@ -79,6 +82,7 @@ class ContentLibrary final : public SceneSource {
     std::vector<SceneObject*> roots;
     bool ok = false;
     bool loading = false;
+    std::string firstError;  // file, object and field of the first error, when not ok
   };
   class Loader;
 
@@ -90,6 +94,7 @@ class ContentLibrary final : public SceneSource {
   StringMap<int> layers_;
   StringMap<std::unique_ptr<Loaded>> files_;
   std::vector<ContentError> errors_;
+  std::vector<ContentError> warnings_;
 };
 
 }  // namespace engine

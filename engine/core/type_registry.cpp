@@ -23,15 +23,18 @@ TypeRegistry& TypeRegistry::instance() {
   return registry;
 }
 
-TypeInfo& TypeRegistry::addType(std::string_view name) {
+TypeInfo& TypeRegistry::addType(std::string_view name, std::string_view source) {
   // Registered under the unqualified name: content and scripts say "BoxCollider".
   if (auto pos = name.rfind("::"); pos != std::string_view::npos) name = name.substr(pos + 2);
-  if (auto it = byName_.find(name); it != byName_.end()) {
-    logError("component type registered twice: ", name);
-    return *it->second;
-  }
   auto info = std::make_unique<TypeInfo>();
   info->name = std::string(name);
+  info->source = std::string(source.empty() ? "(unknown file)" : source);
+  if (auto it = byName_.find(name); it != byName_.end()) {
+    conflicts_.push_back(concat("component type name \"", name, "\" is registered twice: by ", it->second->source,
+                                " and by ", info->source));
+    refused_.push_back(std::move(info));
+    return *refused_.back();
+  }
   info->id = static_cast<int>(types_.size());
   TypeInfo* raw = info.get();
   types_.push_back(std::move(info));

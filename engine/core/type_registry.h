@@ -11,6 +11,7 @@
 //   }
 //
 // Methods take no argument or one int, float, bool, string or enum argument.
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -47,9 +48,19 @@ struct MethodInfo {
 // Reports a problem found by a type's content check: the field concerned and what is wrong.
 using CheckReporter = std::function<void(std::string_view field, std::string_view message)>;
 
+// Where a type's per-frame and fixed-step callbacks run among the others': lower first, types
+// of one order in creation order. Types that declare nothing run at kDefault.
+namespace UpdateOrder {
+constexpr int kEarliest = -100;
+constexpr int kDefault = 0;
+constexpr int kLatest = 100;
+}  // namespace UpdateOrder
+
 struct TypeInfo {
   std::string name;
   int id = -1;  // dense index, 0..TypeRegistry::count()-1
+  int updateOrder = UpdateOrder::kDefault;
+  std::string source;  // the file that registered it (start-up errors name it)
   bool hasUpdate = false;
   bool hasFixedUpdate = false;
   std::function<Component*()> create;
@@ -57,8 +68,10 @@ struct TypeInfo {
   std::vector<FieldInfo> fields;
   std::vector<MethodInfo> methods;
   bool anyRefs = false;
-  // Checks authored data beyond field types (least list sizes, say); run by the content loader.
+  // Checks authored data beyond field types (least list sizes, say); run by the content loader
+  // once every component of the file has its fields. Errors refuse the file; warnings do not.
   std::function<void(const Component&, const CheckReporter&)> check;
+  std::function<void(const Component&, const CheckReporter&)> warn;
 
   const FieldInfo* field(std::string_view name) const;
   const MethodInfo* method(std::string_view name) const;
@@ -85,6 +98,18 @@ class TypeBuilder {
       info_.anyRefs = true;
     }
     info_.fields.push_back(std::move(f));
+    return *this;
+  }
+
+  // A check whose findings are warnings: printed by --check-content, never refusing the data.
+  TypeBuilder& warn(void (*fn)(const C&, const CheckReporter&)) {
+    info_.warn = [fn](const Component& c, const CheckReporter& report) { fn(static_cast<const C&>(c), report); };
+    return *this;
+  }
+
+  // Where this type's update and fixedUpdate run among the other types' (see UpdateOrder).
+  TypeBuilder& updateOrder(int order) {
+    info_.updateOrder = std::clamp(order, UpdateOrder::kEarliest, UpdateOrder::kLatest);
     return *this;
   }
 
@@ -134,10 +159,12 @@ class TypeRegistry {
  public:
   static TypeRegistry& instance();
 
+  // A name taken already is a conflict (see conflicts()): the type gets a description of its
+  // own that no lookup by name finds, so the first type keeps its name and factory.
   template <class C>
-  bool add(std::string_view name, void (*reflect)(TypeBuilder<C>&)) {
+  bool add(std::string_view name, void (*reflect)(TypeBuilder<C>&), std::string_view source = {}) {
     static_assert(std::is_base_of_v<Component, C>, "components derive from engine::Component");
-    TypeInfo& info = addType(name);
+    TypeInfo& info = addType(name, source);
     info.hasUpdate = !std::is_same_v<decltype(&C::update), void (Component::*)()>;
     info.hasFixedUpdate = !std::is_same_v<decltype(&C::fixedUpdate), void (Component::*)()>;
     info.create = [] { return static_cast<Component*>(new C()); };
@@ -150,6 +177,9 @@ class TypeRegistry {
 
   const TypeInfo* find(std::string_view name) const;
   const TypeInfo& at(int id) const { return *types_[id]; }
+  // One line per name registered twice, naming where both came from; empty when all is well.
+  // The application refuses to start when there is any.
+  const std::vector<std::string>& conflicts() const { return conflicts_; }
   int count() const { return static_cast<int>(types_.size()); }
 
   // The registered description of C (null before registration).
@@ -160,8 +190,10 @@ class TypeRegistry {
   }
 
  private:
-  TypeInfo& addType(std::string_view name);
+  TypeInfo& addType(std::string_view name, std::string_view source);
   std::vector<std::unique_ptr<TypeInfo>> types_;
+  std::vector<std::unique_ptr<TypeInfo>> refused_;  // second registrations of a taken name
+  std::vector<std::string> conflicts_;
   StringMap<TypeInfo*> byName_;
 };
 
@@ -174,8 +206,8 @@ class TypeRegistry {
 #define REDOUBT_COMPONENT_AS(Type, name)                                                       \
   static void REDOUBT_DETAIL_CAT(redoubtReflect_, __LINE__)(::engine::TypeBuilder<Type> & t); \
   [[maybe_unused]] static const bool REDOUBT_DETAIL_CAT(redoubtRegistered_, __LINE__) =       \
-      ::engine::TypeRegistry::instance().add<Type>(name,                                      \
-                                                   &REDOUBT_DETAIL_CAT(redoubtReflect_, __LINE__)); \
+      ::engine::TypeRegistry::instance().add<Type>(                                           \
+          name, &REDOUBT_DETAIL_CAT(redoubtReflect_, __LINE__), __FILE__);                     \
   static void REDOUBT_DETAIL_CAT(redoubtReflect_, __LINE__)([[maybe_unused]] ::engine::TypeBuilder<Type> & t)
 
 }  // namespace engine

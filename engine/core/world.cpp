@@ -100,13 +100,23 @@ void World::registerComponent(Component* c) {
   c->typeIndex_ = static_cast<int32_t>(bucket.size());
   bucket.push_back(c);
   if (t.hasUpdate) {
-    c->updateIndex_ = static_cast<int32_t>(updaters_.size());
-    updaters_.push_back(c);
+    auto& list = orderedList(updaters_, t.updateOrder);
+    c->updateIndex_ = static_cast<int32_t>(list.size());
+    list.push_back(c);
   }
   if (t.hasFixedUpdate) {
-    c->fixedIndex_ = static_cast<int32_t>(fixedUpdaters_.size());
-    fixedUpdaters_.push_back(c);
+    auto& list = orderedList(fixedUpdaters_, t.updateOrder);
+    c->fixedIndex_ = static_cast<int32_t>(list.size());
+    list.push_back(c);
   }
+}
+
+// A handful of orders exist, so a scan beats a map; a new order's list is made once.
+std::vector<Component*>& World::orderedList(std::vector<OrderedList>& lists, int order) {
+  auto it = std::lower_bound(lists.begin(), lists.end(), order,
+                             [](const OrderedList& l, int o) { return l.order < o; });
+  if (it == lists.end() || it->order != order) it = lists.insert(it, OrderedList{order, {}});
+  return it->items;
 }
 
 void World::registerTree(SceneObject* o, int sceneIndex) {
@@ -321,8 +331,9 @@ void World::finalizeComponent(Component* c) {
     c->onRemove();
     if (c->routineCount_ > 0) stopRoutines(*c);
     for (WorldSystem* s : systems_) s->componentRemoved(*c);
-    if (c->updateIndex_ >= 0) updaters_[static_cast<size_t>(c->updateIndex_)] = nullptr;
-    if (c->fixedIndex_ >= 0) fixedUpdaters_[static_cast<size_t>(c->fixedIndex_)] = nullptr;
+    const int order = c->type_->updateOrder;
+    if (c->updateIndex_ >= 0) orderedList(updaters_, order)[static_cast<size_t>(c->updateIndex_)] = nullptr;
+    if (c->fixedIndex_ >= 0) orderedList(fixedUpdaters_, order)[static_cast<size_t>(c->fixedIndex_)] = nullptr;
     if (c->typeIndex_ >= 0) byType_[static_cast<size_t>(c->type_->id)][static_cast<size_t>(c->typeIndex_)] = nullptr;
     if (c->startQueued_) {
       auto it = std::find(startQueue_.begin(), startQueue_.end(), c);
@@ -364,8 +375,8 @@ void World::compactLists() {
     }
     list.resize(w);
   };
-  compact(updaters_, &Component::updateIndex_);
-  compact(fixedUpdaters_, &Component::fixedIndex_);
+  for (auto& l : updaters_) compact(l.items, &Component::updateIndex_);
+  for (auto& l : fixedUpdaters_) compact(l.items, &Component::fixedIndex_);
   for (auto& bucket : byType_) compact(bucket, &Component::typeIndex_);
   for (auto& bucket : byTag_) bucket.erase(std::remove(bucket.begin(), bucket.end(), nullptr), bucket.end());
   startQueue_.erase(std::remove(startQueue_.begin(), startQueue_.end(), nullptr), startQueue_.end());

@@ -7,7 +7,8 @@
 //   3. start of every component enabled since the last frame;
 //   4. fixed steps (1/50 s) while the accumulator allows: fixedUpdate callbacks, then each
 //      system's fixed step (the physics step and its contact callbacks);
-//   5. update of every active, enabled component, in creation order;
+//   5. update of every active, enabled component: by its type's declared update order (see
+//      UpdateOrder; the same order holds for fixedUpdate in step 4), then in creation order;
 //   6. calls scheduled by name whose time has come, then routines whose wait is over;
 //   7. removals requested this frame and timed removals that are due;
 //   8. a requested scene load: objects not kept alive are removed, the new scene is created
@@ -62,6 +63,9 @@ class SceneSource {
   // The root objects of the scene's stored trees, to be copied for each load; false (with the
   // errors logged) when the scene cannot be started.
   virtual bool sceneRoots(int buildIndex, std::vector<SceneObject*>& roots) = 0;
+  // Why the scene could not be started (the first error's file, object and field), once
+  // sceneRoots has refused it.
+  virtual std::string sceneError(int buildIndex) const { return {}; }
 };
 
 // Engine modules with per-step work of their own (physics, for one) hook in here.
@@ -162,6 +166,9 @@ class World {
   // Called after every load, once the new scene's objects exist and before their first frame.
   // The listener is dropped when its owner is removed.
   void onSceneLoaded(Component& owner, std::function<void(const SceneInfo&, LoadMode)> listener);
+  // Called when a requested load is refused (no such scene, or its content has errors): the
+  // scene asked for and the reason. The running scene stays as it was.
+  void onSceneLoadFailed(Component& owner, std::function<void(const SceneInfo& requested, const std::string& error)> listener);
 
   // --- statistics ---------------------------------------------------------------------------
   size_t objectCount() const { return liveObjects_; }
@@ -175,6 +182,7 @@ class World {
   struct RoutineEntry;
   struct TimedRemoval;
   struct SceneListener;
+  struct SceneFailListener;
   class CopyRemap;
   class LiveCopyRemap;
 
@@ -215,8 +223,17 @@ class World {
   double fixedAccumulator_ = 0.0;
 
   std::vector<SceneObject*> roots_;
-  std::vector<Component*> updaters_;
-  std::vector<Component*> fixedUpdaters_;
+  // The per-frame and fixed-step lists, one per declared update order, sorted by order. A
+  // component's updateIndex_ / fixedIndex_ is its place in the list of its type's order.
+  struct OrderedList {
+    int order = 0;
+    std::vector<Component*> items;
+  };
+  static std::vector<Component*>& orderedList(std::vector<OrderedList>& lists, int order);
+  template <class Fn>
+  static void forEachOrdered(std::vector<OrderedList>& lists, Fn&& fn);
+  std::vector<OrderedList> updaters_;
+  std::vector<OrderedList> fixedUpdaters_;
   std::vector<std::vector<Component*>> byType_;
   std::vector<std::vector<SceneObject*>> byTag_;
   std::vector<Component*> startQueue_;
@@ -231,6 +248,8 @@ class World {
   std::vector<std::unique_ptr<RoutineEntry>> routines_;
   RoutineEntry* runningRoutine_ = nullptr;
   std::vector<SceneListener> sceneListeners_;
+  std::vector<SceneFailListener> sceneFailListeners_;
+  void reportLoadFailure(int buildIndex, const std::string& error);
   std::vector<WorldSystem*> systems_;
   std::vector<SceneObject*> freeObjects_;  // recycled object shells
   std::vector<SceneObject*> templateRoots_;  // template trees not yet destroyed (the world owns them)

@@ -57,11 +57,9 @@ void World::runFixedSteps() {
     ++steps;
     time_.inFixedStep = true;
     time_.deltaTime = dt;
-    const size_t n = fixedUpdaters_.size();
-    for (size_t i = 0; i < n; ++i) {
-      Component* c = fixedUpdaters_[i];
-      if (c && c->started_ && c->enabled_ && !c->removed_ && c->object_->activeInHierarchy_) c->fixedUpdate();
-    }
+    forEachOrdered(fixedUpdaters_, [](Component* c) {
+      if (c->started_ && c->enabled_ && !c->removed_ && c->object_->activeInHierarchy_) c->fixedUpdate();
+    });
     for (WorldSystem* s : systems_) s->fixedStep(dt);
     time_.inFixedStep = false;
     time_.deltaTime = frameDelta;
@@ -69,13 +67,26 @@ void World::runFixedSteps() {
   if (steps == 16) fixedAccumulator_ = 0.0;
 }
 
-void World::runUpdates() {
-  // Components added during the pass have not started; they join next frame.
-  const size_t n = updaters_.size();
-  for (size_t i = 0; i < n; ++i) {
-    Component* c = updaters_[i];
-    if (c && c->started_ && c->enabled_ && !c->removed_ && c->object_->activeInHierarchy_) c->update();
+// Components added during a pass have not started; they join next frame. A callback may add
+// the first component of a new order, which inserts a list: lists are reached by index and the
+// current one found again by its order.
+template <class Fn>
+void World::forEachOrdered(std::vector<OrderedList>& lists, Fn&& fn) {
+  for (size_t b = 0; b < lists.size(); ++b) {
+    const int order = lists[b].order;
+    const size_t n = lists[b].items.size();
+    for (size_t i = 0; i < n; ++i) {
+      while (lists[b].order != order) ++b;
+      if (Component* c = lists[b].items[i]) fn(c);
+    }
+    while (lists[b].order != order) ++b;
   }
+}
+
+void World::runUpdates() {
+  forEachOrdered(updaters_, [](Component* c) {
+    if (c->started_ && c->enabled_ && !c->removed_ && c->object_->activeInHierarchy_) c->update();
+  });
 }
 
 // --- calls by name ---------------------------------------------------------------------------
@@ -238,6 +249,22 @@ void World::onSceneLoaded(Component& owner, std::function<void(const SceneInfo&,
   sceneListeners_.push_back(SceneListener{Ref<Component>(&owner), std::move(listener)});
 }
 
+void World::onSceneLoadFailed(Component& owner,
+                              std::function<void(const SceneInfo&, const std::string&)> listener) {
+  sceneFailListeners_.push_back(SceneFailListener{Ref<Component>(&owner), std::move(listener)});
+}
+
+void World::reportLoadFailure(int buildIndex, const std::string& error) {
+  SceneInfo requested{buildIndex, sceneSource_ && buildIndex < sceneSource_->sceneCount()
+                                      ? sceneSource_->sceneName(buildIndex) : std::string()};
+  for (size_t i = 0; i < sceneFailListeners_.size(); ++i) {
+    if (!sceneFailListeners_[i].owner.alive()) continue;
+    auto callback = sceneFailListeners_[i].callback;  // a listener may add listeners
+    callback(requested, error);
+  }
+  std::erase_if(sceneFailListeners_, [](const SceneFailListener& l) { return !l.owner.alive(); });
+}
+
 bool World::performPendingLoad() {
   if (pendingScene_ < 0) return false;
   const int index = pendingScene_;
@@ -245,11 +272,15 @@ bool World::performPendingLoad() {
   pendingScene_ = -1;
   if (!sceneSource_ || index >= sceneSource_->sceneCount()) {
     logError("loadScene: no scene with build index ", index);
+    reportLoadFailure(index, "no scene with build index " + std::to_string(index));
     return false;
   }
   std::vector<SceneObject*> sources;
   if (!sceneSource_->sceneRoots(index, sources)) {
-    logError("loadScene: scene ", index, " (", sceneSource_->sceneName(index), ") has errors and was not started");
+    std::string error = sceneSource_->sceneError(index);
+    logError("loadScene: scene ", index, " (", sceneSource_->sceneName(index), ") has errors and was not started",
+             error.empty() ? "" : ": ", error);
+    reportLoadFailure(index, error);
     return false;
   }
   if (mode == LoadMode::Single) {

@@ -38,4 +38,9 @@ struct World::SceneListener {
   std::function<void(const SceneInfo&, LoadMode)> callback;
 };
 
+struct World::SceneFailListener {
+  Ref<Component> owner;
+  std::function<void(const SceneInfo&, const std::string&)> callback;
+};
+
 }  // namespace engine

@@ -35,9 +35,10 @@ void RectWidget::onDisable() {
   state_.targetIndex = -1;
 }
 
-void RectWidget::setLayoutRect(const Rect& pixels, uint32_t drawOrder) {
+void RectWidget::setLayoutRect(const Rect& pixels, uint32_t drawOrder, const ScreenTurn& turn) {
   state_.laidOut = true;
   state_.layoutRect = pixels;
+  state_.turn = turn;
   state_.drawOrder = drawOrder;
 }
 

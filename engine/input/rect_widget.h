@@ -16,6 +16,7 @@
 
 #include "engine/core/component.h"
 #include "engine/math/rect.h"
+#include "engine/math/screen_turn.h"
 
 namespace engine {
 
@@ -44,7 +45,8 @@ class RectWidget : public Component {
   int sortOrder = 0;  // higher is on top
 
   virtual Rect screenRect() const { return state_.laidOut ? state_.layoutRect : Rect{x, y, width, height}; }
-  bool containsScreenPoint(Vec2 pixels) const { return screenRect().contains(pixels); }
+  // Tested in the rect's own frame: a turned widget takes touches where it is drawn.
+  bool containsScreenPoint(Vec2 pixels) const { return screenRect().contains(state_.turn.undo(pixels)); }
   // Can be pressed now: active, enabled and interactable.
   bool acceptsPointer() const { return interactable && isActiveAndEnabled(); }
 
@@ -65,10 +67,14 @@ class RectWidget : public Component {
   static bool isAbove(const RectWidget& a, const RectWidget& b);
 
   // Called by the UI layout every pass for a widget on a laid-out object: the rectangle in
-  // pixels, and the widget's place in drawing order (later is drawn on top).
-  void setLayoutRect(const Rect& pixels, uint32_t drawOrder);
+  // pixels, and the widget's place in drawing order (later is drawn on top), and the turn that
+  // puts the rect in place on screen.
+  void setLayoutRect(const Rect& pixels, uint32_t drawOrder, const ScreenTurn& turn = {});
   // Back to the x/y/width/height fields (the object's UiRect is gone).
-  void clearLayoutRect() { state_.laidOut = false; }
+  void clearLayoutRect() {
+    state_.laidOut = false;
+    state_.turn = ScreenTurn{};
+  }
   bool hasLayoutRect() const { return state_.laidOut; }
 
   // Registers the rectangle fields for a derived widget type: call it first in its
@@ -104,6 +110,7 @@ class RectWidget : public Component {
     int targetIndex = -1;  // position in targets(), or -1
     bool laidOut = false;
     Rect layoutRect;
+    ScreenTurn turn;
     uint32_t drawOrder = 0;
     State() = default;
     State(const State&) {}

@@ -126,6 +126,8 @@ void FramePlanner::planCamera(World& world, Camera& camera, int screenWidth, int
     out.stats.shadows += n;
   }
 
+  planLightPools(cam, out);
+
   if (cam.clear == CameraClear::Sky) {
     out.items.push_back(DrawItem{DrawKind::Sky, BlendMode::Opaque, MeshKind::Quad, MeshDetail::Full, -1, 0, 1,
                                  2 * kSkyGridColumns * kSkyGridRows});
@@ -153,6 +155,27 @@ void FramePlanner::pickPointLights(World& world, CameraPlan& cam) {
   for (size_t i = 0; i < n; ++i) {
     const Light* l = lights[static_cast<size_t>(lights_[i].index)];
     cam.pointLights[i] = PointLightData{l->object().position(), std::max(l->range, 0.01f), rgb(l->color, l->intensity)};
+  }
+}
+
+// Light is computed at vertices, and a large floor has its vertices far from any flash: the
+// floor is lit instead by a soft disc where the light's sphere meets the ground, as bright as
+// the light is near it.
+void FramePlanner::planLightPools(const CameraPlan& cam, FramePlan& out) {
+  for (int i = 0; i < cam.pointLightCount; ++i) {
+    const PointLightData& p = cam.pointLights[static_cast<size_t>(i)];
+    float ground = 0.0f;
+    if (!shadowGroundBelow(p.position, ground)) continue;
+    const float height = std::max(p.position.y - ground, 0.0f);
+    if (height >= p.range) continue;
+    const float near = 1.0f - height / p.range;
+    ShadowInstance pool;
+    pool.center = Vec3(p.position.x, ground, p.position.z);
+    pool.radius = std::sqrt(p.range * p.range - height * height);
+    pool.opacity = std::min(near * near, 1.0f);
+    out.items.push_back(DrawItem{DrawKind::LightPool, BlendMode::Additive, MeshKind::Quad, MeshDetail::Full, i,
+                                 static_cast<int>(out.shadows.size()), 1, 2});
+    out.shadows.push_back(pool);
   }
 }
 

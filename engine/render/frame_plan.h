@@ -35,7 +35,9 @@ class ParticleEmitter;
 inline constexpr int kSkyGridColumns = 8;
 inline constexpr int kSkyGridRows = 16;
 
-enum class DrawKind : uint8_t { StaticBatch, Instanced, Shadows, Sky, Transparent, Particles };
+// LightPool: the round patch a point light casts on the ground below it (one draw each; its
+// source is the light's index in the camera's point lights).
+enum class DrawKind : uint8_t { StaticBatch, Instanced, Shadows, LightPool, Sky, Transparent, Particles };
 
 struct DrawItem {
   DrawKind kind = DrawKind::Instanced;
@@ -92,7 +94,7 @@ struct FramePlan {
   std::vector<CameraPlan> cameras;
   std::vector<DrawItem> items;
   std::vector<InstanceData> instances;  // transparent meshes, per camera, back to front
-  std::vector<ShadowInstance> shadows;
+  std::vector<ShadowInstance> shadows;  // blob shadows, then light pools
   std::vector<ParticleVertex> particleVertices;
   RenderStats stats;
 
@@ -116,6 +118,7 @@ class FramePlanner {
   void planParticles(World& world, const CameraPlan& cam, const Vec3& forward, FramePlan& out);
   void expandParticles(const ParticleEmitter& e, const CameraPlan& cam, FramePlan& out);
   void pickPointLights(World& world, CameraPlan& cam);
+  void planLightPools(const CameraPlan& cam, FramePlan& out);
 
   std::vector<Camera*> cameras_;
   std::vector<DetailView> views_;

@@ -36,6 +36,12 @@ struct MeshData {
   // normal matrix and its colours multiplied by `tint` (the static batches are built this way).
   // Bounds are left as they were: call computeBounds() after the last append.
   void append(const MeshData& other, const Mat4& model, const Color& tint);
+  // Splits every triangle from index `firstIndex` on whose longest edge exceeds `maxEdge`, but
+  // not `largest` (metres, in the mesh's space), into a grid of n x n smaller ones, so that
+  // light computed at vertices (a muzzle flash on a sandbag) falls off round instead of lighting
+  // the whole face. A point on an edge is computed from the edge's ends in one fixed order, so
+  // the two halves of a quad meet exactly.
+  void subdivide(size_t firstIndex, float maxEdge, float largest);
 };
 
 }  // namespace engine

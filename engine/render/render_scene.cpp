@@ -276,7 +276,9 @@ void RenderScene::rebuild(StaticBatch& b) {
   b.mesh.vertices.clear();
   b.mesh.indices.clear();
   for (MeshRenderer* r : b.members) {
+    const size_t first = b.mesh.indices.size();
     b.mesh.append(primitiveMesh(r->placed_.meshKind), r->object().localToWorld(), r->drawnColor());
+    if (!b.unlit) b.mesh.subdivide(first, kMaxLitEdge, kLargestSplit);
   }
   b.mesh.computeBounds();
   b.version = ++changeCounter_;

@@ -75,6 +75,13 @@ class RenderScene {
  public:
   enum Pass { None = 0, Instanced, Static, Transparent };
 
+  // Light is computed at vertices, so the faces of lit static parts are split into triangles
+  // no longer than kMaxLitEdge (metres) for a flash beside them to light a round patch. Faces
+  // longer than kLargestSplit (floors, berms) stay whole: light pools light the ground (see
+  // FramePlanner), and splitting them would cost more triangles than the rest of a battle.
+  static constexpr float kMaxLitEdge = 1.5f;
+  static constexpr float kLargestSplit = 8.0f;
+
   static RenderScene& instance();
 
   void add(MeshRenderer& r);

@@ -28,6 +28,7 @@ void UiBatch::begin(int width, int height) {
   vertices_.clear();
   commands_.clear();
   clips_.clear();
+  turn_ = ScreenTurn{};
   commands_.push_back(UiDrawCommand{});
 }
 
@@ -58,8 +59,9 @@ void UiBatch::quad(const Vec2 (&corners)[4], const Vec2 (&local)[4], Color c, Ve
   useState(texture);
   const uint32_t color = packColor(c);
   for (int i = 0; i < 4; ++i) {
-    vertices_.push_back(UiVertex{corners[i].x, corners[i].y, local[i].x, local[i].y, color, params.x, params.y,
-                                 params.z, params.w, static_cast<float>(kind)});
+    const Vec2 at = turn_.isIdentity() ? corners[i] : turn_.apply(corners[i]);
+    vertices_.push_back(UiVertex{at.x, at.y, local[i].x, local[i].y, color, params.x, params.y, params.z, params.w,
+                                 static_cast<float>(kind)});
   }
   ++commands_.back().quadCount;
 }
@@ -73,7 +75,7 @@ void UiBatch::shape(Vec2 centre, Vec2 half, float radians, Color c, Vec4 params,
   for (int i = 0; i < 4; ++i) {
     corners[i] = centre + Vec2(local[i].x * cs - local[i].y * sn, local[i].x * sn + local[i].y * cs);
   }
-  if (radians == 0.0f && !visible(Rect{centre.x - h.x, centre.y - h.y, 2 * h.x, 2 * h.y})) return;
+  if (radians == 0.0f && turn_.isIdentity() && !visible(Rect{centre.x - h.x, centre.y - h.y, 2 * h.x, 2 * h.y})) return;
   quad(corners, local, c, params, kind, 0);
 }
 
@@ -116,14 +118,14 @@ void UiBatch::star(Vec2 centre, float radius, Color c, float inner) {
 
 void UiBatch::glyph(const Rect& px, float u0, float v0, float u1, float v1, Color c, float fieldPerPixel, float dilate,
                     float soft) {
-  if (c.a <= 0.0f || !visible(px)) return;
+  if (c.a <= 0.0f || (turn_.isIdentity() && !visible(px))) return;
   const Vec2 corners[4] = {{px.x, px.y}, {px.x + px.width, px.y}, {px.x + px.width, px.y + px.height}, {px.x, px.y + px.height}};
   const Vec2 uv[4] = {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}};
   quad(corners, uv, c, Vec4(dilate, soft, std::max(fieldPerPixel, 1e-4f), 0.0f), UiShape::Glyph, 0);
 }
 
 void UiBatch::image(const Rect& px, unsigned texture, Vec4 uv, Color c) {
-  if (texture == 0 || c.a <= 0.0f || !visible(px)) return;
+  if (texture == 0 || c.a <= 0.0f || (turn_.isIdentity() && !visible(px))) return;
   const Vec2 corners[4] = {{px.x, px.y}, {px.x + px.width, px.y}, {px.x + px.width, px.y + px.height}, {px.x, px.y + px.height}};
   const Vec2 t[4] = {{uv.x, uv.y}, {uv.x + uv.z, uv.y}, {uv.x + uv.z, uv.y + uv.w}, {uv.x, uv.y + uv.w}};
   quad(corners, t, c, Vec4(0.0f), UiShape::Texture, texture);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/math/rect.h"
+#include "engine/math/screen_turn.h"
 #include "engine/math/types.h"
 
 namespace engine {
@@ -59,6 +60,10 @@ class UiBatch {
   // A texture; uv: x, y, width, height in texture coordinates.
   void image(const Rect& px, unsigned texture, Vec4 uv, Color c);
 
+  // Later quads are turned by this (the turn of the rect they are drawn for), after their own
+  // rotation; clips and the visibility test stay those of the unturned rects.
+  void setTurn(const ScreenTurn& turn) { turn_ = turn; }
+
   // Later quads are clipped to the rect (intersected with the current clip) until popClip.
   void pushClip(const Rect& px);
   void popClip();
@@ -80,6 +85,7 @@ class UiBatch {
   std::vector<UiDrawCommand> commands_;
   std::vector<Rect> clips_;
   int width_ = 0, height_ = 0;
+  ScreenTurn turn_;
 };
 
 // Component-wise product of two colours.

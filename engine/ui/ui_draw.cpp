@@ -31,6 +31,7 @@ struct Placement {
   Vec2 pixelScale{1.0f};
   // Multiplies every alpha: what lies on a disabled button fades with it.
   float fade = 1.0f;
+  ScreenTurn turn;
 };
 
 template <class T>
@@ -123,10 +124,14 @@ void drawNode(UiBatch& b, const SceneObject& o, const Placement& parent) {
   Placement p = parent;
   if (const UiRect* r = uiComponent<UiRect>(o); r && r->isLaidOut()) {
     const Rect local = r->localRect();
-    p = Placement{r->screenRect(), Vec2(local.width, local.height), r->pixelScale(), parent.fade};
+    p = Placement{r->screenRect(), Vec2(local.width, local.height), r->pixelScale(), parent.fade, r->screenTurn()};
   }
-  // Off-screen or clipped rects are skipped; an empty one may still hold overflowing text.
-  if (p.screen.width <= 0.0f || p.screen.height <= 0.0f || b.visible(p.screen)) drawLooks(b, o, p);
+  b.setTurn(p.turn);
+  // Off-screen or clipped rects are skipped (a turned one may lie elsewhere: it is drawn); an
+  // empty one may still hold overflowing text.
+  if (p.screen.width <= 0.0f || p.screen.height <= 0.0f || !p.turn.isIdentity() || b.visible(p.screen)) {
+    drawLooks(b, o, p);
+  }
   if (const Button* button = enabledComponent<Button>(o); button && !button->interactable) {
     p.fade *= button->disabledColor.a;
   }
@@ -134,6 +139,7 @@ void drawNode(UiBatch& b, const SceneObject& o, const Placement& parent) {
   if (view) b.pushClip(p.screen);
   for (const SceneObject* child : o.children()) drawNode(b, *child, p);
   if (view) b.popClip();
+  b.setTurn(parent.turn);
 }
 
 }  // namespace

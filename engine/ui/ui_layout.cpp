@@ -34,6 +34,7 @@ struct LayoutFrame {
   Vec2 pivot{0.0f};     // local units; children's local positions are relative to it
   Vec2 mapScale{1.0f};  // local units to screen pixels
   Vec2 mapOffset{0.0f};
+  ScreenTurn turn;      // applied after the map (the rotations of this node and its parents)
 };
 
 }  // namespace
@@ -81,8 +82,8 @@ class UiLayoutPass {
     lo.full = Rect{0.0f, 0.0f, w / s, h / s};
     lo.safe = safe;
 
-    const LayoutFrame full{lo.full, lo.full.center(), Vec2(s), Vec2(0.0f)};
-    const LayoutFrame inSafeArea{safe, full.pivot, full.mapScale, full.mapOffset};
+    const LayoutFrame full{lo.full, lo.full.center(), Vec2(s), Vec2(0.0f), ScreenTurn{}};
+    const LayoutFrame inSafeArea{safe, full.pivot, full.mapScale, full.mapOffset, ScreenTurn{}};
     for (SceneObject* child : canvas.object().children()) node(*child, inSafeArea, &full, force);
   }
 
@@ -93,9 +94,9 @@ class UiLayoutPass {
     if (UiRect* r = uiComponent<UiRect>(o)) {
       force = place(*r, o, (full && r->ignoreSafeArea) ? *full : parent, force);
       const UiRect::Placement& p = r->placed_;
-      own = LayoutFrame{p.local, p.pivotPoint, p.mapScale, p.mapOffset};
+      own = LayoutFrame{p.local, p.pivotPoint, p.mapScale, p.mapOffset, p.turn};
       mine = &own;
-      if (RectWidget* w = p.widget.get()) w->setLayoutRect(p.screen, order_++);
+      if (RectWidget* w = p.widget.get()) w->setLayoutRect(p.screen, order_++, p.turn);
     }
     for (SceneObject* child : o.children()) node(*child, *mine, nullptr, force);
   }
@@ -106,13 +107,16 @@ class UiLayoutPass {
     UiRect::Placement& p = r.placed_;
     const Vec2 scale(o.localScale().x, o.localScale().y);
     const Vec2 localNow(o.localPosition().x, o.localPosition().y);
+    float degrees = o.localEulerAngles().z;
+    if (degrees > 180.0f) degrees -= 360.0f;
+    if (std::abs(degrees) < 1e-3f) degrees = 0.0f;
     const ObjectRef parentRef(o.parent());
     const bool reparented = p.laidOut && !(p.parent == parentRef);
     const bool moved = p.laidOut && !near(localNow, p.writtenLocal, 1e-2f);
     const bool inputsChanged = !p.laidOut || reparented || moved || p.anchorMin != r.anchorMin ||
                                p.anchorMax != r.anchorMax || p.pivot != r.pivot ||
                                p.anchoredPosition != r.anchoredPosition || p.sizeDelta != r.sizeDelta ||
-                               p.scale != scale || p.ignoreSafeArea != r.ignoreSafeArea;
+                               p.scale != scale || p.ignoreSafeArea != r.ignoreSafeArea || p.degrees != degrees;
     if (!parentChanged && !inputsChanged) return false;
 
     const Vec2 parentMin(parent.rect.x, parent.rect.y), parentSize(parent.rect.width, parent.rect.height);
@@ -132,8 +136,10 @@ class UiLayoutPass {
     const Vec2 mapScale = parent.mapScale * scale;
     const Vec2 mapOffset = parent.mapOffset + parent.mapScale * pivotPoint * (Vec2(1.0f) - scale);
     const Rect screen = mapRect(local, mapScale, mapOffset);
+    const Vec2 screenPivot = pivotPoint * parent.mapScale + parent.mapOffset;
+    const ScreenTurn turn = parent.turn.thenAbout(screenPivot, glm::radians(degrees));
     const bool changed = !p.laidOut || p.local != local || p.pivotPoint != pivotPoint || p.mapScale != mapScale ||
-                         p.mapOffset != mapOffset || p.screen != screen;
+                         p.mapOffset != mapOffset || p.screen != screen || !(p.turn == turn);
 
     p.laidOut = true;
     p.parent = parentRef;
@@ -144,6 +150,8 @@ class UiLayoutPass {
     p.sizeDelta = r.sizeDelta;
     p.scale = scale;
     p.ignoreSafeArea = r.ignoreSafeArea;
+    p.degrees = degrees;
+    p.turn = turn;
     p.writtenLocal = want;
     p.world = o.position();
     p.local = local;

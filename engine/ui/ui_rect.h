@@ -16,12 +16,15 @@
 // left alone) as the pivot's offset from the parent's pivot, and reads its local scale (x, y)
 // as a scale about the pivot. Moving the transform therefore moves the rect (anchoredPosition
 // follows), and reparenting with keepWorldPose keeps the rect where it is on screen; without
-// it the anchoredPosition is kept. Rotation is ignored.
+// it the anchoredPosition is kept. The rotation about z (degrees, counter-clockwise) turns the
+// rect and everything under it about its pivot, for drawing and for hit-testing; the rect
+// itself stays as laid out (screenRect is the rect before the turn, screenTurn the turn).
 //
 // An object under a canvas without a UiRect takes its parent's rectangle and pivot.
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
 #include "engine/math/rect.h"
+#include "engine/math/screen_turn.h"
 #include "engine/math/types.h"
 
 namespace engine {
@@ -43,6 +46,8 @@ class UiRect : public Component {
   bool isLaidOut() const { return placed_.laidOut; }
   // Pixels, origin bottom-left, scale applied.
   Rect screenRect() const { return placed_.screen; }
+  // What turns screenRect (and all drawn under it) into place on screen.
+  const ScreenTurn& screenTurn() const { return placed_.turn; }
   // The rect in its own local units (those of the parent's space before this rect's scale).
   Rect localRect() const { return placed_.local; }
   // Screen pixels per local unit on each axis: the canvas scale times the scales above.
@@ -63,6 +68,7 @@ class UiRect : public Component {
     ObjectRef parent;
     // Inputs as last laid out.
     Vec2 anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta, scale;
+    float degrees = 0.0f;  // the rotation about z
     bool ignoreSafeArea = false;
     Vec2 writtenLocal{0.0f};  // the local position x, y the layout wrote
     Vec3 world{0.0f};         // the world position after writing it
@@ -71,6 +77,7 @@ class UiRect : public Component {
     Vec2 pivotPoint{0.0f};  // local units
     Vec2 mapScale{1.0f}, mapOffset{0.0f};
     Rect screen;
+    ScreenTurn turn;
     Ref<RectWidget> widget;  // the pointer target on this object, if any
 
     Placement() = default;

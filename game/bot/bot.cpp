@@ -186,8 +186,9 @@ namespace {
 
 const bool kRegistered = [] {
   auto& hooks = engine::appHooks();
-  hooks.started.push_back([](engine::World&, const engine::AppOptions& options) {
+  hooks.started.push_back([](engine::World&, const engine::AppOptions& options) -> std::string {
     if (options.bot) SetEnabled(true);
+    return {};
   });
   hooks.beforeFrame.push_back([](engine::World& world) { Frame(world); });
   hooks.summary.push_back([] { return Summary(); });

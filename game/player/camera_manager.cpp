@@ -1,7 +1,12 @@
 #include "game/player/camera_manager.h"
 
 #include <algorithm>
+#include <cmath>
 
+#include <glm/geometric.hpp>
+#include <glm/trigonometric.hpp>
+
+#include "engine/core/log.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/type_registry.h"
 #include "engine/core/world.h"
@@ -9,8 +14,10 @@
 #include "engine/input/rect_widget.h"
 #include "engine/math/rotation.h"
 #include "engine/physics/physics_world.h"
+#include "engine/render/camera.h"
 #include "engine/physics/rigidbody.h"
 #include "game/core/battle_state.h"
+#include "game/core/update_order.h"
 #include "game/hud/ui_manager.h"
 #include "game/weapons/weapon_manager.h"
 #include "game/core/singleton.h"
@@ -24,6 +31,25 @@ std::span<const char* const> engine::enumNames<States>() {
 }
 
 engine::Ref<CameraManager> CameraManager::instance;
+
+namespace {
+
+// The idle sway moves the weapon holder by up to the intensity on each of its axes. Beyond half
+// of the view's half-height at the holder's distance from the eye the gun drifts off screen.
+void WarnSway(const CameraManager& m, const engine::CheckReporter& report) {
+  const engine::SceneObject* cam = m.m_PlayerCamera.get();
+  const engine::Camera* camera = cam ? cam->getComponent<engine::Camera>() : nullptr;
+  if (!camera) return;
+  const engine::Vec3 rest(m.capsuleColiderCenterPointZ, m.capsuleColiderCenterPointY, m.capsuleColiderCenterPointZ);
+  const float reach = std::max(std::abs(m.IdleAnimIntensity), std::abs(m.m_CurrentIntensity)) * std::sqrt(3.0f);
+  const float allowed = 0.5f * glm::length(rest) * std::tan(glm::radians(camera->fieldOfView) * 0.5f);
+  if (reach > allowed) {
+    report("IdleAnimIntensity", engine::concat("the idle sway carries the gun up to ", reach, " m from where it rests, ",
+                                               "more than the ", allowed, " m that keep it in the camera's view"));
+  }
+}
+
+}  // namespace
 
 REDOUBT_COMPONENT(CameraManager) {
   t.field("m_PlayerCamera", &CameraManager::m_PlayerCamera);
@@ -50,6 +76,8 @@ REDOUBT_COMPONENT(CameraManager) {
   t.field("JumpLerpVal", &CameraManager::JumpLerpVal);
   t.field("JumpAfterShock", &CameraManager::JumpAfterShock);
   t.field("XRotLerpVAl", &CameraManager::XRotLerpVAl);
+  t.warn(&WarnSway);
+  t.updateOrder(update_order::kPlayerView);
   t.method("OnBtnJump", &CameraManager::OnBtnJump);
   t.method("SetPlayerState", &CameraManager::SetPlayerState);
 }

@@ -7,6 +7,7 @@
 #include "engine/core/world.h"
 #include "game/core/player_prefs_manager.h"
 #include "game/core/script_global.h"
+#include "game/core/update_order.h"
 #include "game/hud/ui_manager.h"
 #include "game/weapons/player_link.h"
 #include "game/weapons/weapon.h"
@@ -18,6 +19,7 @@ using State = Weapon::EnumWeaponStates;
 engine::Ref<WeaponManager> WeaponManager::instance_;
 
 REDOUBT_COMPONENT(WeaponManager) {
+  t.updateOrder(update_order::kCrosshair);
   t.field("m_SelectWeapoNInd", &WeaponManager::m_SelectWeapoNInd);
   t.field("m_Weapons", &WeaponManager::m_Weapons);
   t.field("m_BulletHitMetal", &WeaponManager::m_BulletHitMetal);

@@ -217,6 +217,33 @@ TEST_F(ContentTest, ErrorsNameFileObjectAndFieldAndTheSceneDoesNotStart) {
   }
 }
 
+TEST_F(ContentTest, ARefusedLoadIsReportedWithItsFirstErrorAndTheRunningSceneStays) {
+  write("scenes/menu.json", R"({ "objects": [ { "name": "Menu", "components": [ { "type": "Holder" } ] } ] })");
+  write("scenes/play.json", R"({ "objects": [ { "name": "Field", "children": [
+      { "name": "Gun", "components": [ { "type": "Holder", "speed": "fast" } ] } ] } ] })");
+  ContentLibrary content(world, dir);
+  LogCapture log;
+  ASSERT_TRUE(content.loadProject());
+  world.setSceneSource(&content);
+  world.loadScene(0);
+  ASSERT_TRUE(world.performPendingLoad());
+  std::vector<std::string> reports;
+  world.onSceneLoadFailed(*world.findFirst<Holder>(), [&](const SceneInfo& s, const std::string& error) {
+    reports.push_back(s.name + " | " + error);
+  });
+  world.loadScene(1);
+  world.step(0.02f);
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_NE(reports[0].find("Play | scenes/play.json: object \"Field/Gun\": field \"Holder.speed\""), std::string::npos)
+      << reports[0];
+  EXPECT_EQ(world.activeScene().name, "Menu");
+  EXPECT_NE(world.findObject("Menu"), nullptr);
+  world.loadScene(7);
+  world.step(0.02f);
+  ASSERT_EQ(reports.size(), 2u);
+  EXPECT_NE(reports[1].find("no scene with build index 7"), std::string::npos);
+}
+
 TEST(ShippedTestContent, LoadsAndRunsAFrameStatsScene) {
   World world;
   ContentLibrary content(world, fs::path(REDOUBT_TEST_DATA_DIR) / "content");

@@ -2,6 +2,7 @@
 // outward, and static-batch merging that keeps normals and winding under a transform.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <string>
@@ -108,6 +109,44 @@ TEST(PrimitiveMesh, NamesRoundTripAndUnknownNamesAreRefused) {
     EXPECT_EQ(meshKindFromName(meshKindName(kind)), kind);
   }
   for (const char* bad : {"", "Box", "cube", "spheres"}) EXPECT_FALSE(meshKindFromName(bad)) << bad;
+}
+
+TEST(MeshData, SubdivideSplitsMidSizedFacesIntoAWatertightGridAndLeavesFloorsWhole) {
+  const MeshData& box = primitiveMesh(MeshKind::Box);
+  MeshData m;
+  m.append(box, glm::scale(Mat4(1.0f), Vec3(4, 1, 1)), Color{1, 1, 1, 1});      // a 4 m wall
+  m.append(box, glm::scale(Mat4(1.0f), Vec3(100, 1, 100)), Color{1, 1, 1, 1});  // a floor
+  m.subdivide(0, 1.5f, 8.0f);
+  // The wall's 4 x 1 faces (diagonal 4.12 m) split 3 x 3 per half, its 1 x 1 ends stay whole,
+  // and so does the floor.
+  ASSERT_EQ(m.triangleCount(), 4 * 18 + 2 * 2 + 12);
+  float area = 0.0f;
+  std::map<std::pair<std::tuple<float, float, float>, std::tuple<float, float, float>>, int> topEdges;
+  for (size_t t = 0; t < 76 * 3; t += 3) {
+    const MeshVertex& v0 = m.vertices[m.indices[t]];
+    const Vec3 a = v0.position, b = m.vertices[m.indices[t + 1]].position, c = m.vertices[m.indices[t + 2]].position;
+    area += 0.5f * glm::length(glm::cross(b - a, c - a));
+    EXPECT_LE(std::max({glm::distance(a, b), glm::distance(b, c), glm::distance(c, a)}), 1.5f);
+    EXPECT_GT(glm::dot(glm::cross(b - a, c - a), v0.normal), 0.0f) << "faces keep their side";
+    if (v0.normal.y < 0.99f) continue;
+    for (auto [p, q] : {std::pair{a, b}, std::pair{b, c}, std::pair{c, a}}) {
+      auto key = [](const Vec3& v) { return std::tuple{v.x, v.y, v.z}; };
+      ++topEdges[std::minmax(key(p), key(q))];
+    }
+  }
+  EXPECT_NEAR(area, 4 * 4.0f + 2 * 1.0f, 1e-3f) << "the wall's surface is unchanged";
+  // Inside the top face every edge is shared by two triangles, the two halves' along the
+  // diagonal too (their points are made from the diagonal's ends in one order): only the
+  // face's rim, 10 m, belongs to one triangle.
+  float rim = 0.0f;
+  for (const auto& [edge, count] : topEdges) {
+    if (count == 1) {
+      auto [p, q] = edge;
+      rim += glm::distance(Vec3(std::get<0>(p), std::get<1>(p), std::get<2>(p)),
+                           Vec3(std::get<0>(q), std::get<1>(q), std::get<2>(q)));
+    }
+  }
+  EXPECT_NEAR(rim, 10.0f, 1e-4f);
 }
 
 TEST(MeshData, AppendTransformsPositionsNormalsAndKeepsFacesOutwardWhenMirrored) {

@@ -12,6 +12,7 @@
 #include "engine/render/light.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_emitter.h"
+#include "engine/render/render_scene.h"
 
 namespace engine {
 namespace {
@@ -49,6 +50,13 @@ class RenderPlanTest : public ::testing::Test {
     return out;
   }
   static int tris(MeshKind k) { return primitiveMesh(k).triangleCount(); }
+  // Triangles of a unit part in a lit static batch, whose faces are split for the lights.
+  static int litStaticTris(MeshKind k) {
+    MeshData m;
+    m.append(primitiveMesh(k), Mat4(1.0f), Color{1, 1, 1, 1});
+    m.subdivide(0, RenderScene::kMaxLitEdge, RenderScene::kLargestSplit);
+    return m.triangleCount();
+  }
 
   World world_;
   Camera* camera_ = nullptr;
@@ -96,15 +104,15 @@ TEST_F(RenderPlanTest, StaticRenderersUnderOneRootMergeIntoOneDraw) {
   auto batches = items(DrawKind::StaticBatch);
   ASSERT_EQ(batches.size(), 3u);
   std::sort(batches.begin(), batches.end(), [](const DrawItem& a, const DrawItem& b) { return a.triangles > b.triangles; });
-  EXPECT_EQ(batches[0].triangles, 3 * tris(MeshKind::Box) + 3 * tris(MeshKind::Cylinder));
-  EXPECT_EQ(batches[1].triangles, tris(MeshKind::Box) + tris(MeshKind::Cone));
+  EXPECT_EQ(batches[0].triangles, 3 * litStaticTris(MeshKind::Box) + 3 * litStaticTris(MeshKind::Cylinder));
+  EXPECT_EQ(batches[1].triangles, litStaticTris(MeshKind::Box) + litStaticTris(MeshKind::Cone));
   EXPECT_EQ(batches[2].triangles, tris(MeshKind::Box));
   EXPECT_EQ(items(DrawKind::Instanced).size(), 1u);
 
   walls[1]->setEnabled(false);
   batches = items(DrawKind::StaticBatch);
   EXPECT_EQ(std::max_element(batches.begin(), batches.end(), [](auto& a, auto& b) { return a.triangles < b.triangles; })->triangles,
-            2 * tris(MeshKind::Box) + 3 * tris(MeshKind::Cylinder))
+            2 * litStaticTris(MeshKind::Box) + 3 * litStaticTris(MeshKind::Cylinder))
       << "a member that leaves is taken out of its batch";
 
   // A static batch is baked in world space: moving a member rebuilds it in the new place.
@@ -308,6 +316,30 @@ TEST_F(RenderPlanTest, CamerasDrawTexturesFirstThenByDepthWithTheNearestPointLig
   const CameraPlan& main = p.cameras[1];
   ASSERT_EQ(main.pointLightCount, kMaxPointLights);
   for (int i = 0; i < kMaxPointLights; ++i) EXPECT_LE(main.pointLights[static_cast<size_t>(i)].position.z, 8.0f);
+}
+
+TEST_F(RenderPlanTest, APointLightNearTheGroundLightsARoundPoolBelowIt) {
+  auto* flash = world_.createObject("flash")->addComponent<Light>();
+  flash->lightType = LightType::Point;
+  flash->range = 5.0f;
+  flash->object().setPosition(Vec3(2, 3, 20));
+  auto* high = world_.createObject("high")->addComponent<Light>();
+  high->lightType = LightType::Point;
+  high->range = 5.0f;
+  high->object().setPosition(Vec3(0, 6, 20));  // out of reach of the ground: no pool
+  const FramePlan& p = plan();
+  std::vector<DrawItem> pools;
+  for (const DrawItem& d : p.items) {
+    if (d.kind == DrawKind::LightPool) pools.push_back(d);
+  }
+  ASSERT_EQ(pools.size(), 1u);
+  EXPECT_EQ(pools[0].blend, BlendMode::Additive);
+  const CameraPlan& cam = p.cameras[0];
+  EXPECT_EQ(cam.pointLights[static_cast<size_t>(pools[0].source)].position, Vec3(2, 3, 20));
+  const ShadowInstance& pool = p.shadows[static_cast<size_t>(pools[0].first)];
+  EXPECT_EQ(pool.center, Vec3(2, 0, 20));
+  EXPECT_NEAR(pool.radius, 4.0f, 1e-5f) << "where the light's sphere meets the ground";
+  EXPECT_NEAR(pool.opacity, 0.16f, 1e-5f) << "(1 - 3/5) squared";
 }
 
 TEST_F(RenderPlanTest, SmallDistantRoundPartsDrawCoarse) {

@@ -11,6 +11,9 @@
 #include "engine/input/scripted_input.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/ui_batch.h"
+#include "engine/ui/ui_draw.h"
 #include "engine/ui/safe_area.h"
 #include "engine/ui/ui_layout.h"
 #include "engine/ui/ui_rect.h"
@@ -226,6 +229,48 @@ TEST_F(WidgetFixture, WidgetsAreHitWhereTheyAreLaidOut) {
   world_.step(0.0f);
   EXPECT_FALSE(button->hasLayoutRect());
   expectRect(button->screenRect(), {0, 0, 100, 100});
+}
+
+TEST_F(WidgetFixture, ARotatedRectTurnsAboutItsPivotWithItsChildrenForDrawingAndTouches) {
+  SceneObject* panel = &rect("panel", nullptr, kPanel)->object();  // centred on (640, 360)
+  UiRect* arm = rect("arm", panel, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {200, 0}, {100, 20}});
+  auto* button = arm->object().addComponent<CountingButton>();
+  arm->object().addComponent<Image>();
+  struct Case {
+    const char* name;
+    float panelDegrees, armDegrees;
+    Vec2 hit, miss;  // a point inside the arm where it is drawn, and one that is not
+  };
+  const Case cases[] = {
+      {"unturned", 0, 0, {880, 360}, {640, 580}},
+      {"the panel a quarter turn: the arm stands above the centre", 90, 0, {640, 600}, {880, 360}},
+      {"the arm turned back about its own pivot: lying flat above the centre", 90, -90, {685, 560}, {640, 600}},
+  };
+  UiBatch batch;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    panel->setLocalEulerAngles(Vec3(0, 0, c.panelDegrees));
+    arm->object().setLocalEulerAngles(Vec3(0, 0, c.armDegrees));
+    layoutUi(world_, 1280, 720);
+    const int before = button->clicks;
+    tap(c.hit);
+    EXPECT_EQ(button->clicks, before + 1);
+    tap(c.miss);
+    EXPECT_EQ(button->clicks, before + 1);
+    batch.begin(1280, 720);
+    buildUiBatch(world_, batch);
+    ASSERT_EQ(batch.quadCount(), 1u);
+    Vec2 centre(0.0f), lo(1e9f), hi(-1e9f);
+    for (const UiVertex& v : batch.vertices()) {
+      centre += Vec2(v.x, v.y) * 0.25f;
+      lo = glm::min(lo, Vec2(v.x, v.y));
+      hi = glm::max(hi, Vec2(v.x, v.y));
+    }
+    const Vec2 expected = c.panelDegrees == 0 ? Vec2(840, 360) : Vec2(640, 560);
+    EXPECT_NEAR(glm::distance(centre, expected), 0.0f, 0.05f) << centre.x << ", " << centre.y;
+    const bool upright = c.panelDegrees + c.armDegrees != 0;
+    EXPECT_EQ(hi.y - lo.y > hi.x - lo.x, upright) << "the drawn quad turns with the rect";
+  }
 }
 
 TEST_F(UiLayoutTest, ReparentingKeepsTheScreenPositionOnlyWithKeepWorldPose) {

@@ -1,6 +1,7 @@
 // Lifecycle order, removal, templates and lookups of the world, recorded by stepping by hand.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,25 @@ REDOUBT_COMPONENT(Recorder) {
   t.method("Count", &Recorder::Count);
 }
 REDOUBT_COMPONENT(Quiet) {}
+
+// Declares an early and a late update order; the late one may add an early component.
+class Early : public Component {
+ public:
+  void update() override { gEvents.push_back("early:update"); }
+};
+class Late : public Component {
+ public:
+  bool spawn = false;
+  void update() override {
+    gEvents.push_back("late:update");
+    if (spawn) world().addComponent<Early>(object());
+    spawn = false;
+  }
+};
+REDOUBT_COMPONENT(Early) { t.updateOrder(-10); }
+REDOUBT_COMPONENT(Late) { t.updateOrder(10); }
+
+class Twin : public Component {};
 
 class WorldTest : public ::testing::Test {
  protected:
@@ -90,6 +110,38 @@ TEST_F(WorldTest, OnlyTypesWithPerFrameWorkCostPerFrame) {
   EXPECT_TRUE(TypeRegistry::typeOf<Recorder>()->hasUpdate);
   EXPECT_FALSE(TypeRegistry::typeOf<Quiet>()->hasUpdate);
   EXPECT_FALSE(TypeRegistry::typeOf<Quiet>()->hasFixedUpdate);
+}
+
+TEST_F(WorldTest, UpdatesRunByDeclaredOrderThenCreationOrder) {
+  SceneObject* o = world.createObject("a");
+  auto* late = world.addComponent<Late>(*o);
+  world.addComponent<Recorder>(*o)->label = "r1";
+  world.addComponent<Early>(*o);
+  world.addComponent<Recorder>(*o)->label = "r2";
+  gEvents.clear();
+  frame();
+  EXPECT_EQ(gEvents, (std::vector<std::string>{"r1:start", "r2:start", "early:update", "r1:update", "r2:update",
+                                               "late:update"}));
+  late->spawn = true;  // a component added during the pass joins next frame, in its place
+  frame();
+  gEvents.clear();
+  frame();
+  EXPECT_EQ(gEvents, (std::vector<std::string>{"early:update", "early:update", "r1:update", "r2:update",
+                                               "late:update"}));
+}
+
+TEST_F(WorldTest, ASecondTypeUnderATakenNameIsAConflictAndTheFirstKeepsTheName) {
+  TypeRegistry registry;
+  registry.add<Recorder>("Recorder", nullptr, "recorder.cpp");
+  registry.add<Twin>("Recorder", nullptr, "twin.cpp");
+  ASSERT_EQ(registry.conflicts().size(), 1u);
+  EXPECT_NE(registry.conflicts()[0].find("\"Recorder\""), std::string::npos);
+  EXPECT_NE(registry.conflicts()[0].find("recorder.cpp and by twin.cpp"), std::string::npos) << registry.conflicts()[0];
+  std::unique_ptr<Component> made(registry.find("Recorder")->create());
+  EXPECT_NE(dynamic_cast<Recorder*>(made.get()), nullptr) << "the name still makes the first type";
+  // The local registry set these; the process-wide one owns them.
+  TypeRegistry::typeOf<Recorder>() = TypeRegistry::instance().find("Recorder");
+  TypeRegistry::typeOf<Twin>() = nullptr;
 }
 
 TEST_F(WorldTest, RemovalCountsAsGoneAtOnceAndHappensAtTheEndOfTheFrame) {

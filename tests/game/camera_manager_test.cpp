@@ -1,6 +1,14 @@
 // The player's view: the angle limits and the touch-look with its rotation finger.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+
+#include <glm/geometric.hpp>
+
 #include "engine/input/rect_widget.h"
 #include "engine/core/scene_object.h"
 #include "game/player/camera_manager.h"
@@ -147,6 +155,44 @@ TEST_F(TouchLook, OutsideTheGameplayPanelNothingTurnsClaimsOrReleases) {
   selectPanel(EnumMenus::GamePlay);
   frame();
   EXPECT_EQ(cam->m_TouchIdCamRot, -1);
+}
+
+TEST_F(TouchLook, AMinuteIdleOnTheShippedRigKeepsTheGunWithinACentimetreOfItsRest) {
+  engine::SceneObject* holder = cam->m_PlayerCamera->child(0);
+  const engine::Vec3 rest(cam->capsuleColiderCenterPointZ, cam->capsuleColiderCenterPointY, cam->capsuleColiderCenterPointZ);
+  float farthest = 0.0f;
+  for (int i = 0; i < 60 * 60; ++i) {
+    frame();
+    farthest = std::max(farthest, glm::distance(holder->localPosition(), rest));
+  }
+  EXPECT_GT(farthest, 0.005f) << "it still breathes";
+  EXPECT_LE(farthest, 0.0175f) << "about a centimetre on each axis";
+}
+
+TEST(SwayWarning, ARigWhoseSwayLeavesTheViewIsWarnedOfButStillLoads) {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::temp_directory_path() / ("redoubt-sway-" + std::to_string(::getpid()));
+  fs::create_directories(dir / "scenes");
+  std::ofstream(dir / "project.json") << R"({ "scenes": [ { "name": "S", "file": "scenes/s.json" } ] })";
+  for (float intensity : {0.01f, 1.0f}) {
+    SCOPED_TRACE(intensity);
+    std::ofstream(dir / "scenes" / "s.json") << R"({ "objects": [ { "name": "Body", "components": [
+        { "type": "CameraManager", "m_PlayerCamera": "Body/Camera", "IdleAnimIntensity": )"
+                                             << intensity << R"( } ],
+        "children": [ { "name": "Camera", "components": [ { "type": "Camera" } ],
+                        "children": [ { "name": "WeaponHolder" } ] } ] } ] })";
+    engine::World world;
+    engine::ContentLibrary content(world, dir);
+    EXPECT_TRUE(content.checkAll()) << (content.errors().empty() ? "" : content.errors()[0].describe());
+    if (intensity < 0.1f) {
+      EXPECT_TRUE(content.warnings().empty());
+    } else {
+      ASSERT_EQ(content.warnings().size(), 1u);
+      EXPECT_EQ(content.warnings()[0].field, "CameraManager.IdleAnimIntensity");
+      EXPECT_NE(content.warnings()[0].message.find("camera's view"), std::string::npos);
+    }
+  }
+  fs::remove_all(dir);
 }
 
 TEST_F(TouchLook, NoTouchKeepsTheRotationFingerId) {

@@ -4,9 +4,13 @@
 
 #include <vector>
 
+#include <glm/geometric.hpp>
+
 #include "engine/anim/animator.h"
 #include "engine/core/scene_object.h"
 #include "engine/physics/box_collider.h"
+#include "engine/ui/ui_layout.h"
+#include "engine/ui/ui_rect.h"
 #include "engine/ui/text.h"
 #include "game/core/environment_manager.h"
 #include "game/core/level_data.h"
@@ -110,6 +114,33 @@ TEST_F(SoldierTest, FiresTheWaypointsBulletsATenthApartPausesAndWalksOnToTheEndO
   }
   ASSERT_GE(visited.size(), 3u);
   for (size_t i = 0; i < visited.size(); ++i) EXPECT_EQ(visited[i], i % 2 == 0 ? 2 : 1);
+}
+
+TEST_F(SoldierTest, TheHitIndicatorPointsAtTheShooterFromOutsideTheCrosshair) {
+  struct Case {
+    const char* where;
+    engine::Vec3 at;
+    engine::Vec2 direction;  // on screen, from the crosshair
+  };
+  const Case cases[] = {
+      {"on the left", {-20, 0, 2}, {-1, 0}}, {"on the right", {20, 0, 2}, {1, 0}}, {"ahead", {0, 0, 40}, {0, 1}}};
+  const engine::Vec2 centre(640, 360);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.where);
+    engine::SceneObject* indicator = find("PersistentRoot/Canvas/GamePlay/PlayerHud/HitIndicator");
+    indicator->setActive(false);
+    Path& path = makePath({c.at, c.at + engine::Vec3(0, 0, 1)}, {2, 0});
+    Enemy* e = spawn(path);
+    for (int i = 0; i < 240 && !indicator->activeSelf(); ++i) frame();
+    ASSERT_TRUE(indicator->activeSelf()) << "the soldier's bullet hit the player";
+    engine::layoutUi(world, 1280, 720);
+    auto* arrow = find("PersistentRoot/Canvas/GamePlay/PlayerHud/HitIndicator/Arrow")->getComponent<engine::UiRect>();
+    const engine::Vec2 drawn = arrow->screenTurn().apply(arrow->screenRect().center()) - centre;
+    EXPECT_GT(glm::dot(glm::normalize(drawn), c.direction), 0.99f) << drawn.x << ", " << drawn.y;
+    EXPECT_GT(glm::length(drawn), 100.0f) << "clear of the crosshair and what it covers";
+    world.destroy(&e->object());
+    frame();
+  }
 }
 
 TEST_F(SoldierTest, WaypointIndexAdvancesToTheEndAndNeverBelowZero) {

@@ -43,9 +43,8 @@ TEST_F(WeaponEffectsTest, TheReferenceJumpsAndThePiecesFollowFourTimesFasterWhil
   EXPECT_FLOAT_EQ(ref->localScale().x, 1.5f);
   EXPECT_NEAR(cross->child(0)->position().y, 6.0f, 1e-5f);
   manager->OnFireBtnDown();
-  frame();  // the shot sets the wanted size; the pieces move in the next frame
+  frame();  // the gun updates before the crosshair: the shot's spread is sized in its own frame
   ASSERT_EQ(Gun().m_BulletsFired, 1);
-  frame();
   EXPECT_FLOAT_EQ(ref->localScale().x, 5.5f);
   // Spreading: fraction 4 x 7 x dt of the way from 6 to 22.
   float t = 28.0f * kDt;

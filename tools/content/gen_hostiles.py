@@ -19,6 +19,10 @@ SOLDIERS = {
     2: (150, True, 5.0, "#6A4A2E", "#3A2A1A"),
     3: (250, False, 4.0, "#2E3A48", "#1A2028"),
 }
+# Soldiers start their paths 70-96 m from the player, where a man-sized (2 m) soldier is 13 px
+# tall at 720 lines with the player's 60-degree view: a speck on a phone. Model and collider are
+# drawn this much larger, so that the farthest start (96 m) shows a soldier 30 px tall.
+MODEL_SCALE = 2.35
 SKIN = "#C8956A"
 GUN_METAL = "#1C1C1E"
 FLASH = [1.0, 0.75, 0.3, 1.0]
@@ -93,9 +97,12 @@ def limb(name, position, size, color, rotation=None):
 
 def soldier_gun():
     # The flash is a cone pointing along the barrel, shown while the soldier fires.
+    # Its light shows the flash on the ground round the soldier as it fires.
     flash = {"name": "Muzzle", "active": False, "scale": [0.15, 0.15, 0.25], "children": [
         {"name": "Flash", "position": [0, 0, 0.5], "rotation": [90, 0, 0], "scale": [1.6, 2.0, 1.6],
-         "components": [glow("cone", FLASH)]}]}
+         "components": [glow("cone", FLASH)]},
+        {"name": "Light", "components": [
+            {"type": "Light", "lightType": "Point", "color": FLASH[:3], "intensity": 2.0, "range": 8}]}]}
     return part("Gun", [0.2, 1.35, 0.35], [1, 1, 1], None, None, [
         part("Barrel", [0, 0, 0.25], [0.08, 0.08, 0.7], "box", GUN_METAL),
         part("Stock", [0, -0.04, -0.12], [0.07, 0.12, 0.22], "box", "#3B2A1A"),
@@ -104,7 +111,7 @@ def soldier_gun():
 
 
 def soldier_model(color, gear):
-    return part("Model", [0, 0, 0], [1, 1, 1], None, None, [
+    return part("Model", [0, 0, 0], [MODEL_SCALE] * 3, None, None, [
         part("Torso", [0, 1.25, 0], [0.5, 0.7, 0.3], "box", color, shadow=True),
         part("Head", [0, 1.8, 0], [0.28, 0.28, 0.28], "sphere", SKIN),
         part("Helmet", [0, 1.9, 0], [0.34, 0.16, 0.34], "sphere", gear),
@@ -129,7 +136,8 @@ def soldier(kind):
              "muzzle": f"Soldier{kind}/Model/Gun/FirePoint/Muzzle"},
             # Feet at the origin; the bottom sits 5 cm up so that the detour ray along the
             # ground starts outside it.
-            {"type": "CapsuleCollider", "center": [0, 0.95, 0], "radius": 0.3, "height": 1.8},
+            {"type": "CapsuleCollider", "center": [0, 0.95 * MODEL_SCALE, 0], "radius": 0.3 * MODEL_SCALE,
+             "height": 1.8 * MODEL_SCALE},
             {"type": "Animator", "parameters": ["AnimState"],
              "states": [{"parameter": "AnimState", "value": v, "clip": c} for v, c in
                         enumerate(["idle", "walk", "run", "shoot", "death", "reload"])],
@@ -205,11 +213,13 @@ def main():
     OUT.mkdir(parents=True, exist_ok=True)
     for kind in SOLDIERS:
         write(f"soldier_{kind}.json", soldier(kind), f"Foot soldier of kind {kind}.")
+    # The projectiles' scale thickens by about a third in their first frame and keeps growing, and
+    # they fly at the player's eye: their streaks keep a small share of it, to stay thin lines.
     write("bullet_enemy.json", projectile("BulletEnemy", "bulletEnemy", 0.05, 0.02, [1.0, 0.55, 0.2, 1.0],
-                                           [0.12, 0.12, 0.03]),
+                                           [0.01, 0.01, 0.03]),
           "A hostile soldier's bullet.")
     write("tank_shell.json", projectile("TankShell", "scriptTankShell", 0.1, 0.08, [1.0, 0.8, 0.4, 1.0],
-                                           [0.3, 0.3, 0.02]),
+                                           [0.05, 0.05, 0.02]),
           "A tank's shell.")
     write("explosion.json", blast("Explosion", "Explosion", 1.0, 10), "An explosion (removed after 3 s).")
     write("tank_explosion.json", blast("TankExplosion", "TankExploding", 2.0, 18),

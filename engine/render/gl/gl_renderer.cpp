@@ -59,6 +59,8 @@ class GlRenderer final : public Renderer {
   CommonUniforms meshCommon_, shadowCommon_, particleCommon_;
   GLint sunDirection_ = -1, sunColor_ = -1, ambientSky_ = -1, ambientGround_ = -1;
   GLint pointCount_ = -1, pointPosition_ = -1, pointColor_ = -1;
+  GLint shadowTint_ = -1;
+  const CameraPlan* drawing_ = nullptr;  // the camera whose items draw() is drawing
   GLint skyInverse_ = -1, skyCamera_ = -1, skyTop_ = -1, skyHorizon_ = -1, skyBottom_ = -1;
   gl::SceneBuffers buffers_;
   gl::GpuMesh skyGrid_;
@@ -89,6 +91,7 @@ bool GlRenderer::init() {
   sunColor_ = meshProgram_.uniform("uSunColor");
   ambientSky_ = meshProgram_.uniform("uAmbientSky");
   ambientGround_ = meshProgram_.uniform("uAmbientGround");
+  shadowTint_ = shadowProgram_.uniform("uTint");
   pointCount_ = meshProgram_.uniform("uPointCount");
   pointPosition_ = meshProgram_.uniform("uPointPosition");
   pointColor_ = meshProgram_.uniform("uPointColor");
@@ -245,6 +248,7 @@ void GlRenderer::drawCamera(const CameraPlan& cam) {
   if (clear) glClear(clear);
 
   setCameraUniforms(cam);
+  drawing_ = &cam;
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LESS);
   glEnable(GL_CULL_FACE);
@@ -281,9 +285,13 @@ void GlRenderer::draw(const DrawItem& d) {
       glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr, d.count);
       break;
     }
-    case DrawKind::Shadows: {
+    case DrawKind::Shadows:
+    case DrawKind::LightPool: {
       useProgram(shadowProgram_);
-      setBlend(BlendMode::Alpha);
+      const bool pool = d.kind == DrawKind::LightPool && drawing_;
+      // A pool adds a share of the light's colour: the ground is lit, not replaced by the light.
+      setUniform(shadowTint_, pool ? drawing_->pointLights[static_cast<size_t>(d.source)].color * 0.6f : Vec3(0.0f));
+      setBlend(pool ? BlendMode::Additive : BlendMode::Alpha);
       glEnable(GL_POLYGON_OFFSET_FILL);
       glPolygonOffset(-1.0f, -1.0f);
       glDisable(GL_CULL_FACE);

@@ -90,11 +90,13 @@ void main() {
 }
 )";
 
+// Blob shadows blend black over the ground; a light pool adds uTint the same way round.
 const char* const kShadowFragment = R"(
 precision highp float;
+uniform vec3 uTint;
 in vec3 vCorner;
 out vec4 fragColor;
-void main() { fragColor = vec4(0.0, 0.0, 0.0, vCorner.z * (1.0 - smoothstep(0.25, 1.0, length(vCorner.xy)))); }
+void main() { fragColor = vec4(uTint, vCorner.z * (1.0 - smoothstep(0.25, 1.0, length(vCorner.xy)))); }
 )";
 
 // The sky is a coarse grid over the viewport on the far plane, coloured per vertex from the
