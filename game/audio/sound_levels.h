@@ -15,3 +15,6 @@ float SoundLevel(EnumSounds kind, SoundFamily family);
 
 // The music source's volume at full music volume.
 inline constexpr float kMusicLevel = 0.8f;
+
+// The explosion source's volume at full sound volume.
+inline constexpr float kExplosionLevel = 0.55f;

@@ -4,7 +4,9 @@
 #include "engine/audio/audio_source.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
+#include "game/audio/sound_levels.h"
 #include "game/audio/sounds_manager.h"
+#include "game/core/script_global.h"
 
 REDOUBT_COMPONENT(Explosion) {}
 
@@ -14,6 +16,8 @@ void PlayExplosionAndExpire(engine::Component& effect, float lifetime) {
     // One source for every explosion: the newest one is heard, from where it is.
     source->object().setPosition(effect.object().position());
     source->stop();
+    // Explosions follow the sound volume like every other effect.
+    source->setVolume(ScriptGlobal::g_SoundValue * kExplosionLevel);
     source->play();
   }
   effect.world().destroy(&effect.object(), lifetime);

@@ -18,6 +18,7 @@
 #include "game/audio/sound_levels.h"
 #include "game/audio/sounds_manager.h"
 #include "game/core/script_global.h"
+#include "game/hostiles/explosion.h"
 
 using engine::AudioClip;
 using engine::AudioSource;
@@ -170,6 +171,14 @@ TEST_F(SoundsManagerTest, MusicVolumeAppliesAtOnceSoundVolumeAtTheNextSound) {
   ScriptGlobal::g_MusicVolume = 0.9f;
   m->PlayMusic(EnumMusic::GAMEPLAY);
   EXPECT_FLOAT_EQ(music().volume(), 0.2f * kMusicLevel);
+}
+
+TEST_F(SoundsManagerTest, AnExplosionPlaysAtTheSoundVolume) {
+  ScriptGlobal::g_SoundValue = 0.5f;
+  engine::SceneObject* blast = world.createObject("Explosion");
+  blast->addComponent<Explosion>();
+  world.step(1.0f / 30);
+  EXPECT_FLOAT_EQ(m->m_SoundSourceExplosion->volume(), 0.5f * kExplosionLevel);
 }
 
 TEST_F(SoundsManagerTest, InstanceIsLookedUpOnceAndAgainWhenItIsGone) {
