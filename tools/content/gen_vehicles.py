@@ -246,7 +246,8 @@ def rocket():
         "name": "Rocket", "layer": "Ignore Raycast",
         "components": [{"type": "Rocket", "m_Explosion": "templates/support/strike_explosion.json"},
                        {"type": "Rigidbody", "mass": 1.0, "useGravity": False, "drag": 0.8},
-                       {"type": "SphereCollider", "radius": 0.25}],
+                       # Thin, so that it meets a vehicle's side before the ground in front of it.
+                       {"type": "SphereCollider", "radius": 0.08}],
         "children": [part("Body", [0, 0, 0], [0.22, 0.45, 0.22], "cylinder", "#D8D8D0", rotation=[90, 0, 0]),
                      part("Nose", [0, 0, 0.55], [0.22, 0.22, 0.22], "sphere", "#B83A2A"),
                      part("Fins", [0, 0, -0.38], [0.5, 0.05, 0.16], "box", "#505860"),
