@@ -1,0 +1,67 @@
+// The target registry's nearest-target rule, and a rocket into a tagged object that lacks its
+// family's component, on the shipped game.
+#include <gtest/gtest.h>
+
+#include "engine/core/scene_object.h"
+#include "engine/physics/box_collider.h"
+#include "game/core/script_global.h"
+#include "game/strikes/rocket.h"
+#include "game/strikes/target_script.h"
+#include "shipped_game.h"
+
+namespace {
+
+class TargetScriptTest : public ::testing::Test {
+ protected:
+  void SetUp() override { TargetScript::targetList().clear(); }
+  void TearDown() override { TargetScript::targetList().clear(); }
+  TargetScript* target(const char* name, engine::Vec3 at) {
+    engine::SceneObject* o = world.createObject(name);
+    o->setPosition(at);
+    return world.addComponent<TargetScript>(*o);
+  }
+  engine::World world;
+};
+
+TEST_F(TargetScriptTest, NearestInRangeFirstRegisteredOnATieRemovedOnesSkipped) {
+  TargetScript* a = target("A", {0, 0, 5});
+  TargetScript* b = target("B", {5, 0, 0});  // as near as A, registered later
+  TargetScript* c = target("C", {0, 0, 8});
+  ASSERT_EQ(TargetScript::targetList().size(), 3u);
+  struct Case {
+    float range;
+    TargetScript* expected;
+  };
+  for (const Case& k : {Case{4.99f, nullptr}, Case{5.0f, a}, Case{100.0f, a}}) {
+    EXPECT_EQ(TargetScript::GetClosest({0, 0, 0}, k.range), k.expected) << "range " << k.range;
+  }
+  EXPECT_EQ(TargetScript::GetClosest({0, 0, 9}, 100.0f), c);
+  world.destroy(&a->object());
+  EXPECT_EQ(TargetScript::GetClosest({0, 0, 0}, 100.0f), b) << "a removed target is skipped";
+  EXPECT_EQ(TargetScript::targetList().size(), 3u) << "entries stay";
+}
+
+class RocketTest : public ShippedGame {};
+
+TEST_F(RocketTest, ATaggedObjectWithoutItsComponentStopsTheRocketAndTakesNothing) {
+  playLevel(0, 0);
+  float ground = find("Environment1")->position().y;
+  // A "Tank" that is only a box, straight ahead of the launch point.
+  engine::SceneObject* fake = world.createObject("FakeTank");
+  fake->setTag("Tank");
+  fake->setPosition({0.8f, ground + 3.0f, 12.0f});
+  fake->setLocalScale({4, 4, 1});
+  world.addComponent<engine::BoxCollider>(*fake);
+  ScriptGlobal::g_availableRockets = 2;
+  MenuManager::instance->btnRocketAttack();
+  Rocket* rocket = world.findFirst<Rocket>();
+  ASSERT_NE(rocket, nullptr);
+  EXPECT_EQ(rocket->_target.get(), fake);
+  for (int f = 0; f < 120 && world.findFirst<Rocket>(); ++f) frame();
+  EXPECT_EQ(world.findFirst<Rocket>(), nullptr) << "gone on its contact";
+  EXPECT_NE(world.findObject("StrikeExplosion"), nullptr) << "it exploded";
+  EXPECT_TRUE(fake->alive());
+  EXPECT_TRUE(MenuManager::instance->m_RocketAttack->interactable) << "rockets remain";
+}
+
+}  // namespace
