@@ -53,8 +53,11 @@ void Rocket::onCreate() {
       return;
     }
   }
+  // With nothing to home on it flies straight and ends after kNoTargetLifetime. Its end gives
+  // the button back: the launch disables the button after the rocket is made, so a give-back
+  // at creation alone would leave it disabled for the rest of the battle.
   GiveButtonBack();
-  world().destroy(&object(), kNoTargetLifetime);
+  invoke("DestroyRocket", kNoTargetLifetime - kEndDelay);
 }
 
 void Rocket::start() {
