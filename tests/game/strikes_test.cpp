@@ -1,8 +1,16 @@
-// The target registry's nearest-target rule, and a rocket into a tagged object that lacks its
-// family's component, on the shipped game.
+// The target registry's nearest-target rule; on the shipped game, a rocket into a tagged object
+// that lacks its family's component and the air strike without the support jet's path; the
+// content check of that path.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "engine/core/scene_object.h"
+#include "engine/core/type_registry.h"
+#include "engine/ui/button.h"
+#include "game/core/environment_manager.h"
+#include "game/hostiles/aeroplane.h"
 #include "engine/physics/box_collider.h"
 #include "game/core/script_global.h"
 #include "game/strikes/rocket.h"
@@ -41,9 +49,9 @@ TEST_F(TargetScriptTest, NearestInRangeFirstRegisteredOnATieRemovedOnesSkipped) 
   EXPECT_EQ(TargetScript::targetList().size(), 3u) << "entries stay";
 }
 
-class RocketTest : public ShippedGame {};
+class StrikeTest : public ShippedGame {};
 
-TEST_F(RocketTest, ATaggedObjectWithoutItsComponentStopsTheRocketAndTakesNothing) {
+TEST_F(StrikeTest, ATaggedObjectWithoutItsComponentStopsTheRocketAndTakesNothing) {
   playLevel(0, 0);
   float ground = find("Environment1")->position().y;
   // A "Tank" that is only a box, straight ahead of the launch point.
@@ -62,6 +70,33 @@ TEST_F(RocketTest, ATaggedObjectWithoutItsComponentStopsTheRocketAndTakesNothing
   EXPECT_NE(world.findObject("StrikeExplosion"), nullptr) << "it exploded";
   EXPECT_TRUE(fake->alive());
   EXPECT_TRUE(MenuManager::instance->m_RocketAttack->interactable) << "rockets remain";
+}
+
+TEST_F(StrikeTest, WithoutTheSupportJetsPathTheAirStrikeButtonDoesNothing) {
+  playLevel(0, 0);
+  EnvironmentManager::instance->m_selectedEnvironment->m_AeroplanePaths.clear();
+  ScriptGlobal::g_availableAirSupports = 2;
+  MenuManager& menu = *MenuManager::instance;
+  menu.m_AeroplaneAttack->interactable = true;
+  menu.btnJetAttack();
+  EXPECT_EQ(world.findFirst<Aeroplane>(), nullptr);
+  EXPECT_EQ(ScriptGlobal::g_availableAirSupports, 2);
+  EXPECT_TRUE(menu.m_AeroplaneAttack->interactable);
+  EXPECT_EQ(menu.m_availableAirSupports->color.a, 1.0f);
+}
+
+TEST(EnvironmentCheck, RefusesASupportJetPathOfFewerThanTwoWaypoints) {
+  EnvironmentManager m;
+  m.m_environmentClasses.resize(3);
+  for (EnvironmentClass& e : m.m_environmentClasses) e.m_AeroplanePaths.resize(3);
+  m.m_environmentClasses[1].m_AeroplanePaths[0].m_wayPointList.resize(1);
+  m.m_environmentClasses[2].m_AeroplanePaths[0].m_wayPointList.resize(2);
+  std::vector<std::string> found;
+  engine::TypeRegistry::typeOf<EnvironmentManager>()->check(m, [&](std::string_view field, std::string_view message) {
+    if (message.find("support jet") != std::string_view::npos) found.emplace_back(field);
+  });
+  EXPECT_EQ(found, (std::vector<std::string>{"m_environmentClasses[0].m_AeroplanePaths[0]",
+                                             "m_environmentClasses[1].m_AeroplanePaths[0]"}));
 }
 
 }  // namespace
