@@ -8,6 +8,7 @@
 
 #include "engine/core/scene_object.h"
 #include "engine/core/type_registry.h"
+#include "engine/math/rotation.h"
 #include "engine/ui/button.h"
 #include "game/core/environment_manager.h"
 #include "game/hostiles/aeroplane.h"
@@ -67,7 +68,12 @@ TEST_F(StrikeTest, ATaggedObjectWithoutItsComponentStopsTheRocketAndTakesNothing
   EXPECT_EQ(rocket->_target.get(), fake);
   for (int f = 0; f < 120 && world.findFirst<Rocket>(); ++f) frame();
   EXPECT_EQ(world.findFirst<Rocket>(), nullptr) << "gone on its contact";
-  EXPECT_NE(world.findObject("StrikeExplosion"), nullptr) << "it exploded";
+  // The blast sits on the face it struck, turned up onto that face's normal.
+  engine::SceneObject* blast = world.findObject("StrikeExplosion");
+  ASSERT_NE(blast, nullptr) << "it exploded";
+  EXPECT_NEAR(blast->position().z, 11.5f, 0.05f);
+  engine::Vec3 up = engine::upOf(blast->rotation());
+  EXPECT_NEAR(up.z, -1.0f, 1e-3f);
   EXPECT_TRUE(fake->alive());
   EXPECT_TRUE(MenuManager::instance->m_RocketAttack->interactable) << "rockets remain";
 }
