@@ -28,6 +28,11 @@ constexpr int kLookFinger = 9;          // a finger id no mouse or real touch ta
 constexpr float kPixelsPerDegree = 10.0f;
 constexpr float kMaxDragPixels = 120.0f;  // per frame, like a quick but human swipe
 constexpr float kFireWithinDegrees = 2.5f;
+// The support items: a kit below this health, a strike on this many ground hostiles within a
+// missile's soldier radius of one of them.
+constexpr float kKitBelowHealth = 30.0f;
+constexpr int kStrikeOnBunch = 3;
+constexpr float kBunchRadius = 10.0f;
 
 struct State {
   bool enabled = false;
@@ -37,6 +42,7 @@ struct State {
   int framesPlayed = 0;
   int framesFiring = 0;
   int kills[kHostileFamilies] = {};
+  int rockets = 0, kits = 0, strikes = 0;  // support items used
   float lowestHealth = 100.0f;
   std::string result = "playing";
   std::vector<engine::SceneObject*> candidates;
@@ -84,6 +90,49 @@ engine::SceneObject* NextTarget(engine::World& world, const engine::Vec3& from, 
   return best;
 }
 
+// A tap on a support button that is usable now; false when it is not.
+bool Tap(const engine::Ref<engine::Button>& button) {
+  engine::Button* b = button.get();
+  if (!b || !b->interactable || !b->object().activeInHierarchy()) return false;
+  return engine::scriptClick(b->object());
+}
+
+// The rocket takes the first bomber, else tank, else jeep the scene holds, live or wrecked:
+// worth a rocket only when that one is live.
+bool RocketWorthIt(engine::World& world) {
+  static const engine::TagId tags[] = {engine::tagId("Jet"), engine::tagId("Tank"), engine::tagId("Jeep")};
+  for (engine::TagId tag : tags) {
+    if (engine::SceneObject* o = world.findWithTag(tag)) return Alive(*o);
+  }
+  return false;
+}
+
+// Whether some live ground hostile has kStrikeOnBunch of them (itself included) within kBunchRadius.
+bool Bunched(engine::World& world) {
+  static std::vector<engine::SceneObject*> ground;
+  ground.clear();
+  static const engine::TagId tags[] = {engine::tagId("Flesh"), engine::tagId("Tank"), engine::tagId("Jeep")};
+  for (engine::TagId tag : tags) {
+    world.findAllWithTag(tag, S().candidates);
+    for (engine::SceneObject* o : S().candidates) {
+      if (Alive(*o)) ground.push_back(o);
+    }
+  }
+  for (engine::SceneObject* a : ground) {
+    int near = 0;
+    for (engine::SceneObject* b : ground) near += glm::distance(a->position(), b->position()) < kBunchRadius;
+    if (near >= kStrikeOnBunch) return true;
+  }
+  return false;
+}
+
+void UseSupport(engine::World& world, MenuManager& menu, float health) {
+  State& s = S();
+  if (health < kKitBelowHealth && Tap(menu.m_HealthKit)) ++s.kits;
+  if (RocketWorthIt(world) && Tap(menu.m_RocketAttack)) ++s.rockets;
+  if (Bunched(world) && Tap(menu.m_AeroplaneAttack)) ++s.strikes;
+}
+
 void ReleaseFire(UIManager* ui) {
   if (!S().firing) return;
   S().firing = false;
@@ -122,6 +171,7 @@ void Frame(engine::World& world) {
     engine::SceneObject* rig = gm->m_Palyer.get();
     if (Player* p = rig ? rig->getComponentInChildren<Player>(true) : nullptr) {
       s.lowestHealth = std::min(s.lowestHealth, p->PlayerHealth);
+      UseSupport(world, *menu, p->PlayerHealth);
     }
   }
 
@@ -174,11 +224,12 @@ void Frame(engine::World& world) {
 std::string Summary() {
   const State& s = S();
   if (s.framesPlayed == 0) return "";
-  char line[240];
+  char line[320];
   std::snprintf(line, sizeof line,
-                "bot: %s; killed %d soldiers, %d tanks, %d jeeps, %d aircraft; fired on %d of %d frames; lowest health %.1f",
+                "bot: %s; killed %d soldiers, %d tanks, %d jeeps, %d aircraft; fired on %d of %d frames; lowest health %.1f; "
+                "used %d rockets, %d health kits, %d air strikes",
                 s.result.c_str(), s.kills[0], s.kills[1], s.kills[2], s.kills[3], s.framesFiring, s.framesPlayed,
-                s.lowestHealth);
+                s.lowestHealth, s.rockets, s.kits, s.strikes);
   return line;
 }
 

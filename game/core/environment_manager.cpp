@@ -39,6 +39,10 @@ void CheckEnvironments(const EnvironmentManager& m, const engine::CheckReporter&
         if (points.size() < l.leastWaypoints) {
           report(at + l.name + "[" + std::to_string(p) + "]", "a path needs at least one waypoint");
         }
+        // The air strike's jet starts at the first waypoint of path 0 and heads for the second.
+        if (&l.paths == &env.m_AeroplanePaths && p == 0 && points.size() < 2) {
+          report(at + l.name + "[0]", "the support jet's path needs at least two waypoints");
+        }
         for (size_t w = 0; w < points.size(); ++w) {
           if (points[w].wayPointLocation.isNull()) {
             report(at + l.name + "[" + std::to_string(p) + "].m_wayPointList[" + std::to_string(w) + "]",

@@ -89,6 +89,7 @@ REDOUBT_COMPONENT(MenuManager) {
   t.method("OnbtnVidHK", &MenuManager::OnbtnVidHK);
   t.method("MenuReward", &MenuManager::MenuReward);
   t.method("CheckRAAHK", &MenuManager::CheckRAAHK);
+  MenuManager::ReflectStrikes(t);
 }
 
 void MenuManager::onCreate() {

@@ -11,6 +11,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
+#include "engine/core/template_ref.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/slider.h"
@@ -18,6 +19,11 @@
 #include "game/audio/enum_sounds.h"
 #include "game/core/video_reward_menu.h"
 #include "game/menus/enum_menus.h"
+
+namespace engine {
+template <class C>
+class TypeBuilder;
+}
 
 class MenuManager : public engine::Component, public VideoRewardMenu {
  public:
@@ -67,14 +73,25 @@ class MenuManager : public engine::Component, public VideoRewardMenu {
   void SetLevelsLockStatus();
   void SetEnvironmentButtonStatus();
   void btnSelectLevel(int ln);
-  // Makes the health-kit button usable again; the health kit fills this in.
-  void ActiveHealthKitButton() {}
   // Saves the cash, then shows "$" and the balance on every cash label.
   void UpdateUserCashText();
   // Shows the badge of the current rank on every rank image (ranks 0 to 2).
   void CheckPlayerRank();
   // Shows the selected gun's bullets left on both remaining-bullets labels.
   void RemainingBullets();
+
+  // --- Support strikes: the air strike, the rocket and the health kit (menu_manager_strikes.cpp) ---
+  engine::TemplateRef JetPrefab;     // the support jet
+  engine::TemplateRef RocketPrefab;  // the rocket
+  engine::ObjectRef rocketPosition;  // the rocket's launch point and direction
+  // The buttons, counters and video offers are the video-offer block's, below.
+  void btnJetAttack();
+  void btnRocketAttack();
+  void btnHealthKit();
+  // Run by name 10 s after a kit is used and after each hit on the player: the kit button comes
+  // back while kits remain and the player is hurt.
+  void ActiveHealthKitButton();
+  static void ReflectStrikes(engine::TypeBuilder<MenuManager>& t);
 
   // --- Video offers, rewards and the support counters (menu_manager_video_rewards.cpp) ---
   engine::Ref<engine::Text> m_txtPopUpVidTitle;

@@ -34,14 +34,15 @@ class SoldierTest : public ShippedGame {
     // The spawner stays idle: the tests place their own soldiers.
     spawner->m_EnemySpawnDelay = 1e9f;
     player = find("PersistentRoot/Player")->getComponent<Player>();
+    groundY = find("Environment1")->position().y;
   }
 
-  // A path of waypoints at these points with these bullet counts.
+  // A path of waypoints at these points over the battlefield's ground, with these bullet counts.
   Path& makePath(const std::vector<engine::Vec3>& points, const std::vector<int>& bullets) {
     Path& p = paths.emplace_back();
     for (size_t i = 0; i < points.size(); ++i) {
       engine::SceneObject* o = world.createObject("TestWaypoint");
-      o->setPosition(points[i]);
+      o->setPosition(points[i] + engine::Vec3(0, groundY, 0));
       p.m_wayPointList.push_back(WayPoint{engine::ObjectRef(o), bullets[i], 0, 0});
     }
     return p;
@@ -67,6 +68,7 @@ class SoldierTest : public ShippedGame {
   EnvironmentManager* env = nullptr;
   EnemyManager* spawner = nullptr;
   Player* player = nullptr;
+  float groundY = 0.0f;  // the battlefield lies at its own height
 };
 
 TEST_F(SoldierTest, FiresTheWaypointsBulletsATenthApartPausesAndWalksOnToTheEndOfItsPath) {
@@ -103,7 +105,7 @@ TEST_F(SoldierTest, FiresTheWaypointsBulletsATenthApartPausesAndWalksOnToTheEndO
   EXPECT_GE(e->m_currentWAypointIndex, 1);
   seconds(1.0f);
   EXPECT_EQ(e->m_currentWAypointIndex, 2);
-  EXPECT_NEAR(glm::distance(e->object().position(), engine::Vec3(0, 0, 24)), 0.0f, 0.5f);
+  EXPECT_NEAR(glm::distance(e->object().position(), engine::Vec3(0, groundY, 24)), 0.0f, 0.5f);
   EXPECT_NEAR(player->PlayerHealth, 100.0f - 0.5f, 1e-3f) << "3 + 0 + 2 shots";
 
   // At the end of the path: back and forth between the last two waypoints.
@@ -224,7 +226,7 @@ TEST_F(SoldierTest, ABlockedSoldierStepsAsideToItsDetourPointAndGoesOn) {
   paths.reserve(4);
   const Path& path = makePath({{0, 0, 20}, {0, 0, 40}}, {0, 1});
   engine::SceneObject* wall = world.createObject("Wall");
-  wall->setPosition({0, 1.5f, 27});
+  wall->setPosition({0, groundY + 1.5f, 27});
   wall->setLocalScale({2, 3, 0.5f});
   wall->addComponent<engine::BoxCollider>();
   Enemy* e = spawn(path);
@@ -243,7 +245,7 @@ TEST_F(SoldierTest, ABlockedSoldierStepsAsideToItsDetourPointAndGoesOn) {
   EXPECT_GT(widest, 1.3f) << "stepped to the right of its facing";
   EXPECT_EQ(e->m_currentWAypointIndex, 1);
   EXPECT_EQ(e->State(), S::SHOOTING);
-  EXPECT_LT(glm::distance(e->object().position(), engine::Vec3(0, 0, 40)), 0.5f);
+  EXPECT_LT(glm::distance(e->object().position(), engine::Vec3(0, groundY, 40)), 0.5f);
 }
 
 TEST_F(SoldierTest, TheDropFlagSendsTheNextSoldierToPathFourAndClearsIt) {

@@ -15,11 +15,17 @@ from scenery import LOOKS, scenery_pieces
 
 LEVELS_PER_ENVIRONMENT = 35
 ENVIRONMENTS = [
-    # name, scenery colour hint, spread of the paths (x), depth of the field (z)
-    ("Desert", 28.0, 80.0),
-    ("Forest", 22.0, 70.0),
-    ("Snow", 32.0, 90.0),
+    # name, scenery colour hint, spread of the paths (x), depth of the field (z), height of the
+    # ground (y)
+    ("Desert", 28.0, 80.0, -10.5),
+    ("Forest", 22.0, 70.0, -10.5),
+    ("Snow", 32.0, 90.0, -19.0),
 ]
+# An air-strike missile explodes once it falls below its battlefield's detonation height (-9.5,
+# -18 in the third) and vanishes unexploded on touching anything first. Each ground lies just
+# below that height, by more than a missile's radius and the fall of one physics step, so
+# missiles explode over open ground. Everything of a battlefield (scenery, paths, the firing
+# position the player is put at) sits under its root, raised or lowered with it.
 
 
 def level(env_index, n):
@@ -127,7 +133,7 @@ def ground_renderer(name):
     return {"type": "MeshRenderer", "mesh": "box", "color": LOOKS[name]["ground"], "static": True}
 
 
-def environment(index, name, spread, depth):
+def environment(index, name, spread, depth, ground_y):
     root = f"Environment{index + 1}"
     paths = {"EnemyPaths": [], "TankPaths": [], "JeepPaths": [], "AeroplanePaths": []}
     records = {"EnemyPaths": [], "TankPaths": [], "JeepPaths": [], "AeroplanePaths": []}
@@ -169,10 +175,11 @@ def environment(index, name, spread, depth):
         add("AeroplanePaths", air_objects(loop), [n for _, n in loop], 0, 0)
 
     env_object = {
-        "name": root,
+        "name": root, "position": [0, ground_y, 0],
         "children": [
-            # The scenery of the battlefield: inactive as authored; the chosen one is shown.
-            {"name": "Scenery", "active": False, "children": [
+            # The scenery of the battlefield: inactive as authored; the chosen one is shown,
+            # and with it the player is put at the firing position, its origin.
+            {"name": "Scenery", "active": False, "components": [{"type": "FiringPosition"}], "children": [
                 # Its top lies 2 cm below the waypoints, so that rays along the soldiers' feet
                 # do not graze it.
                 {"name": "Ground", "tag": "Dirt", "position": [0, -0.52, depth / 2], "scale": [spread * 4, 1, depth * 1.6],
@@ -202,14 +209,15 @@ def aeroplane_manager():
                             "m_AeroplanePathList": [{"m_wayPointList": [
                                 {"wayPointLocation": f"{base}/Path{i}/WP{k}", "bulletsToFire": n}
                                 for k, (_, n) in enumerate(own[i])]} for i in (0, 1)]}],
-            "children": [{"name": "Paths", "children": [
+            # The loops are shared by the battlefields: they sit over the first two grounds.
+            "children": [{"name": "Paths", "position": [0, ENVIRONMENTS[0][3], 0], "children": [
                 {"name": f"Path{i}", "children": air_objects(own[i])} for i in (0, 1)]}]}
 
 
 def main():
     env_objects, env_records = [], []
-    for i, (name, spread, depth) in enumerate(ENVIRONMENTS):
-        o, r = environment(i, name, spread, depth)
+    for i, (name, spread, depth, ground_y) in enumerate(ENVIRONMENTS):
+        o, r = environment(i, name, spread, depth, ground_y)
         env_objects.append(o)
         env_records.append(r)
     scene = {"objects": [

@@ -15,7 +15,7 @@ import json
 import pathlib
 import re
 
-from gen_hostiles import FLASH, glow, hex_color, part, projectile, smoke_cloud
+from gen_hostiles import FLASH, fireball, glow, hex_color, part, projectile, smoke_cloud
 
 HOSTILES = pathlib.Path("content/templates/hostiles")
 SUPPORT = pathlib.Path("content/templates/support")
@@ -228,14 +228,45 @@ def support_jet():
 
 
 def payload():
-    """A bomb that falls from the support jet and is gone after a few seconds."""
+    """The air-strike missile: it falls from the support jet under gravity and explodes below the
+    battlefield's detonation height; touching anything first removes it unexploded."""
     return {"objects": [{
         "name": "Payload", "layer": "Ignore Raycast",
-        "components": [{"type": "DestroyAfterTime", "m_DestroyDelayTime": 4.0},
+        "components": [{"type": "Missileee", "m_Explosion": "templates/support/strike_explosion.json"},
                        {"type": "Rigidbody", "mass": 50.0}, {"type": "SphereCollider", "radius": 0.3}],
         "children": [part("Body", [0, 0, 0], [0.3, 0.4, 0.3], "capsule", "#30343A"),
                      part("Fins", [0, 0.45, 0], [0.5, 0.1, 0.5], "box", "#30343A")],
     }]}
+
+
+def rocket():
+    """The homing rocket: its motor pushes it along +Z, no gravity; drag holds its speed near
+    thrust / (mass x drag), 25 m/s."""
+    return {"objects": [{
+        "name": "Rocket", "layer": "Ignore Raycast",
+        "components": [{"type": "Rocket", "m_Explosion": "templates/support/strike_explosion.json"},
+                       {"type": "Rigidbody", "mass": 1.0, "useGravity": False, "drag": 0.8},
+                       # Thin, so that it meets a vehicle's side before the ground in front of it.
+                       {"type": "SphereCollider", "radius": 0.08}],
+        "children": [part("Body", [0, 0, 0], [0.22, 0.45, 0.22], "cylinder", "#D8D8D0", rotation=[90, 0, 0]),
+                     part("Nose", [0, 0, 0.55], [0.22, 0.22, 0.22], "sphere", "#B83A2A"),
+                     part("Fins", [0, 0, -0.38], [0.5, 0.05, 0.16], "box", "#505860"),
+                     {"name": "Flame", "position": [0, 0, -0.62], "scale": [0.18, 0.18, 0.4],
+                      "components": [glow("sphere", [1.0, 0.62, 0.2, 1.0])], "children": []},
+                     {"name": "Glow", "position": [0, 0, -0.7], "components": [
+                         {"type": "Light", "lightType": "Point", "color": [1.0, 0.6, 0.25], "intensity": 1.5,
+                          "range": 6}], "children": []}],
+    }]}
+
+
+def strike_explosion():
+    """The blast of a missile or rocket: larger than a hostile's explosion."""
+    return {"objects": [{"name": "StrikeExplosion", "components": [{"type": "Explosion"}], "children": [
+        {"name": "Fire", "components": [fireball(30, 2.4, 12.0)]},
+        {"name": "Smoke", "rotation": [-90, 0, 0], "components": [smoke_cloud(24, 2.4, 2.5)]},
+        {"name": "Flash", "position": [0, 1, 0], "components": [
+            {"type": "Light", "lightType": "Point", "color": [1.0, 0.6, 0.25], "intensity": 3.0, "range": 24}]},
+    ]}]}
 
 
 def wreck_smoke():
@@ -296,7 +327,9 @@ def main():
     write(HOSTILES / "wreck_smoke.json", wreck_smoke(), "Smoke over a wreck (removed after 5.5 s).")
     write(HOSTILES / "wreck_trail.json", wreck_trail(), "Smoke trailing a falling bomber (removed after 5.5 s).")
     write(SUPPORT / "support_jet.json", support_jet(), "The player's support jet.")
-    write(SUPPORT / "payload.json", payload(), "The support jet's payload.")
+    write(SUPPORT / "payload.json", payload(), "The support jet's payload: the air-strike missile.")
+    write(SUPPORT / "rocket.json", rocket(), "The homing rocket.")
+    write(SUPPORT / "strike_explosion.json", strike_explosion(), "The blast of a missile or rocket (removed after 3 s).")
     write(HUD / "hud_vehicle_bars.json", hud_bars(),
           "The hostile vehicles' health-bar templates; copies float over the vehicles they belong to.")
 
