@@ -1,5 +1,7 @@
 #include "engine/audio/audio_clip_ref.h"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/audio/audio_clip_library.h"
 #include "engine/core/field_traits.h"
 

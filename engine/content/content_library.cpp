@@ -1,6 +1,7 @@
 #include "engine/content/content_library.h"
 
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "engine/core/log.h"

@@ -5,9 +5,13 @@
 //
 // A record is a plain struct with `static void reflect(RecordBuilder<T>&)` listing its fields;
 // it loads from a JSON object (the authored level tables use this).
+//
+// Nothing here reads JSON: the loaders only pass the value on, and the reading itself lives in
+// engine/content/json_fields.cpp, so a file that registers fields does not compile the JSON
+// library. A loader of its own that looks into the value includes <nlohmann/json.hpp> itself.
 #include <array>
+#include <cstddef>
 #include <functional>
-#include <nlohmann/json.hpp>
 #include <span>
 #include <string>
 #include <string_view>
@@ -50,6 +54,20 @@ std::string jsonKind(const Json& j);
 // "[i]", the part a list element adds to a field's name in error messages.
 std::string indexPart(size_t i);
 bool loadFloats(const Json& j, float* out, int count, ContentContext& ctx);
+// An enum value by its name or its number.
+bool loadEnum(const Json& j, int& v, std::span<const char* const> names, ContentContext& ctx);
+// A list of any length (`exact` < 0) or of exactly `exact` elements: `resize` is told the length,
+// then `element` loads each one with "[i]" added to the field's name.
+bool loadList(const Json& j, long exact, void* list, void (*resize)(void* list, size_t n),
+              bool (*element)(void* list, size_t i, const Json& e, ContentContext& ctx), ContentContext& ctx);
+// An object's members one by one with ".key" added to the field's name; `member` sets `known`
+// when the record has that field.
+bool loadMembers(const Json& j, void* record,
+                 bool (*member)(void* record, std::string_view key, const Json& v, ContentContext& ctx, bool& known),
+                 ContentContext& ctx);
+// The first component `cast` accepts on the object at the path j names (null for null). On a
+// missing object `out` is null; on an object without such a component `out` is left alone.
+bool loadComponentPath(const Json& j, Component* (*cast)(Component*), Component*& out, ContentContext& ctx);
 }  // namespace detail
 
 // --- scalars ---------------------------------------------------------------------------------
@@ -58,11 +76,7 @@ template <>
 struct FieldTraits<int> {
   static constexpr bool kSupported = true;
   static constexpr bool kHasRefs = false;
-  static bool load(const Json& j, int& v, ContentContext& ctx) {
-    if (j.is_number_integer() || j.is_number_unsigned()) { v = j.get<int>(); return true; }
-    ctx.error("expected an integer, found " + detail::jsonKind(j));
-    return false;
-  }
+  static bool load(const Json& j, int& v, ContentContext& ctx);
   static Value get(const int& v) { return v; }
   static bool set(int& v, const Value& x) { auto i = valueAsInt(x); if (i) v = *i; return i.has_value(); }
   static void remap(int&, const RefRemap&) {}
@@ -72,11 +86,7 @@ template <>
 struct FieldTraits<float> {
   static constexpr bool kSupported = true;
   static constexpr bool kHasRefs = false;
-  static bool load(const Json& j, float& v, ContentContext& ctx) {
-    if (j.is_number()) { v = j.get<float>(); return true; }
-    ctx.error("expected a number, found " + detail::jsonKind(j));
-    return false;
-  }
+  static bool load(const Json& j, float& v, ContentContext& ctx);
   static Value get(const float& v) { return v; }
   static bool set(float& v, const Value& x) { auto f = valueAsFloat(x); if (f) v = *f; return f.has_value(); }
   static void remap(float&, const RefRemap&) {}
@@ -86,11 +96,7 @@ template <>
 struct FieldTraits<bool> {
   static constexpr bool kSupported = true;
   static constexpr bool kHasRefs = false;
-  static bool load(const Json& j, bool& v, ContentContext& ctx) {
-    if (j.is_boolean()) { v = j.get<bool>(); return true; }
-    ctx.error("expected true or false, found " + detail::jsonKind(j));
-    return false;
-  }
+  static bool load(const Json& j, bool& v, ContentContext& ctx);
   static Value get(const bool& v) { return v; }
   static bool set(bool& v, const Value& x) { auto b = valueAsBool(x); if (b) v = *b; return b.has_value(); }
   static void remap(bool&, const RefRemap&) {}
@@ -100,11 +106,7 @@ template <>
 struct FieldTraits<std::string> {
   static constexpr bool kSupported = true;
   static constexpr bool kHasRefs = false;
-  static bool load(const Json& j, std::string& v, ContentContext& ctx) {
-    if (j.is_string()) { v = j.get<std::string>(); return true; }
-    ctx.error("expected a text, found " + detail::jsonKind(j));
-    return false;
-  }
+  static bool load(const Json& j, std::string& v, ContentContext& ctx);
   static Value get(const std::string& v) { return v; }
   static bool set(std::string& v, const Value& x) { auto s = valueAsString(x); if (s) v = *s; return s.has_value(); }
   static void remap(std::string&, const RefRemap&) {}
@@ -158,15 +160,10 @@ struct FieldTraits<E, std::enable_if_t<std::is_enum_v<E>>> {
     return -1;
   }
   static bool load(const Json& j, E& v, ContentContext& ctx) {
-    if (j.is_number_integer()) { v = static_cast<E>(j.get<int>()); return true; }
-    if (j.is_string()) {
-      int i = indexOf(j.get<std::string>());
-      if (i >= 0) { v = static_cast<E>(i); return true; }
-      ctx.error("unknown value \"" + j.get<std::string>() + "\"");
-      return false;
-    }
-    ctx.error("expected a value name or an integer, found " + detail::jsonKind(j));
-    return false;
+    int i = 0;
+    if (!detail::loadEnum(j, i, enumNames<E>(), ctx)) return false;
+    v = static_cast<E>(i);
+    return true;
   }
   static Value get(const E& v) { return static_cast<int>(v); }
   static bool set(E& v, const Value& x) {
@@ -196,25 +193,16 @@ struct FieldTraits<ObjectRef> {
   static void remap(ObjectRef& v, const RefRemap& m) { v = m.mapObject(v); }
 };
 
-namespace detail {
-SceneObject* loadObjectPath(const Json& j, ContentContext& ctx, bool& ok);
-Component* firstComponentOf(SceneObject* o, Component* (*cast)(Component*));
-}  // namespace detail
-
 template <class T>
 struct FieldTraits<Ref<T>> {
   static constexpr bool kSupported = true;
   static constexpr bool kHasRefs = true;
   // The path of an object holding a T, or null.
   static bool load(const Json& j, Ref<T>& v, ContentContext& ctx) {
-    bool ok = true;
-    SceneObject* o = detail::loadObjectPath(j, ctx, ok);
-    if (!ok || !o) { v = Ref<T>(); return ok; }
-    T* t = static_cast<T*>(detail::firstComponentOf(
-        o, [](Component* c) -> Component* { return dynamic_cast<T*>(c); }));
-    if (!t) { ctx.error("object " + j.get<std::string>() + " has no component of the field's type"); return false; }
-    v = Ref<T>(t);
-    return true;
+    Component* c = v.get();
+    bool ok = detail::loadComponentPath(j, [](Component* x) -> Component* { return dynamic_cast<T*>(x); }, c, ctx);
+    if (ok || !c) v = Ref<T>(static_cast<T*>(c));
+    return ok;
   }
   static Value get(const Ref<T>& v) { return v.alive() ? Value(true) : Value(false); }
   static bool set(Ref<T>&, const Value&) { return false; }
@@ -241,16 +229,17 @@ struct FieldTraits<std::vector<E>, std::enable_if_t<FieldTraits<E>::kSupported>>
   static constexpr bool kSupported = true;
   static constexpr bool kHasRefs = FieldTraits<E>::kHasRefs;
   static bool load(const Json& j, std::vector<E>& v, ContentContext& ctx) {
-    if (!j.is_array()) { ctx.error("expected a list, found " + detail::jsonKind(j)); return false; }
-    v.clear();
-    v.resize(j.size());
-    bool ok = true;
-    for (size_t i = 0; i < j.size(); ++i) {
-      ctx.pushField(detail::indexPart(i));
-      ok = FieldTraits<E>::load(j[i], v[i], ctx) && ok;
-      ctx.popField();
-    }
-    return ok;
+    return detail::loadList(
+        j, -1, &v,
+        [](void* list, size_t n) {
+          auto& l = *static_cast<std::vector<E>*>(list);
+          l.clear();
+          l.resize(n);
+        },
+        [](void* list, size_t i, const Json& e, ContentContext& c) {
+          return FieldTraits<E>::load(e, (*static_cast<std::vector<E>*>(list))[i], c);
+        },
+        ctx);
   }
   static Value get(const std::vector<E>& v) { return static_cast<int>(v.size()); }
   static bool set(std::vector<E>&, const Value&) { return false; }
@@ -264,17 +253,12 @@ struct FieldTraits<std::array<E, N>, std::enable_if_t<FieldTraits<E>::kSupported
   static constexpr bool kSupported = true;
   static constexpr bool kHasRefs = FieldTraits<E>::kHasRefs;
   static bool load(const Json& j, std::array<E, N>& v, ContentContext& ctx) {
-    if (!j.is_array() || j.size() != N) {
-      ctx.error("expected a list of " + std::to_string(N) + ", found " + detail::jsonKind(j));
-      return false;
-    }
-    bool ok = true;
-    for (size_t i = 0; i < N; ++i) {
-      ctx.pushField(detail::indexPart(i));
-      ok = FieldTraits<E>::load(j[i], v[i], ctx) && ok;
-      ctx.popField();
-    }
-    return ok;
+    return detail::loadList(
+        j, static_cast<long>(N), &v, [](void*, size_t) {},
+        [](void* list, size_t i, const Json& e, ContentContext& c) {
+          return FieldTraits<E>::load(e, (*static_cast<std::array<E, N>*>(list))[i], c);
+        },
+        ctx);
   }
   static Value get(const std::array<E, N>&) { return static_cast<int>(N); }
   static bool set(std::array<E, N>&, const Value&) { return false; }
@@ -332,20 +316,19 @@ struct FieldTraits<R, std::enable_if_t<Record<R>>> {
   static constexpr bool kHasRefs = true;  // decided per record at run time
   // A JSON object; absent fields keep their defaults, unknown fields are errors.
   static bool load(const Json& j, R& r, ContentContext& ctx) {
-    if (!j.is_object()) { ctx.error("expected an object, found " + detail::jsonKind(j)); return false; }
-    const auto& d = recordDescription<R>();
-    bool ok = true;
-    for (auto it = j.begin(); it != j.end(); ++it) {
-      const RecordField<R>* f = nullptr;
-      for (const auto& candidate : d.fields()) {
-        if (candidate.name == it.key()) { f = &candidate; break; }
-      }
-      ctx.pushField("." + it.key());
-      if (!f) { ctx.error("unknown field"); ok = false; }
-      else ok = f->load(it.value(), r, ctx) && ok;
-      ctx.popField();
-    }
-    return ok;
+    return detail::loadMembers(
+        j, &r,
+        [](void* record, std::string_view key, const Json& v, ContentContext& c, bool& known) {
+          for (const auto& f : recordDescription<R>().fields()) {
+            if (f.name == key) {
+              known = true;
+              return f.load(v, *static_cast<R*>(record), c);
+            }
+          }
+          known = false;
+          return false;
+        },
+        ctx);
   }
   static Value get(const R&) { return {}; }
   static bool set(R&, const Value&) { return false; }

@@ -1,6 +1,7 @@
 #include "game/weapons/up_grading.h"
 
 #include <cstdio>
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "engine/core/field_traits.h"

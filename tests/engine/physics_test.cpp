@@ -10,6 +10,7 @@
 #include <vector>
 
 #include <glm/gtx/string_cast.hpp>
+#include <nlohmann/json.hpp>
 
 #include "engine/core/type_registry.h"
 #include "engine/math/rotation.h"
