@@ -35,6 +35,7 @@ class Holder : public Component {
   TemplateRef spawn;
   std::vector<Record> records;
   std::vector<ObjectRef> points;
+  Ref<Holder> peer;
   Mood mood = Mood::Calm;
   float speed = 1.0f;
 
@@ -62,6 +63,7 @@ REDOUBT_COMPONENT(Holder) {
   t.field("spawn", &Holder::spawn);
   t.field("records", &Holder::records);
   t.field("points", &Holder::points);
+  t.field("peer", &Holder::peer);
   t.field("mood", &Holder::mood);
   t.field("speed", &Holder::speed);
   t.check([](const Holder& h, const CheckReporter& report) {
@@ -186,6 +188,15 @@ TEST_F(ContentTest, ErrorsNameFileObjectAndFieldAndTheSceneDoesNotStart) {
        "A", "Holder.records[1].count", "expected an integer"},
       {R"({ "objects": [ { "name": "A", "components": [ { "type": "Holder", "mood": "Sad" } ] } ] })", "A",
        "Holder.mood", "unknown value"},
+      {R"({ "objects": [ { "name": "A", "components": [ { "type": "Holder", "points": "A" } ] } ] })", "A",
+       "Holder.points", "expected a list, found the text \"A\""},
+      {R"({ "objects": [ { "name": "A", "components": [ { "type": "Holder", "records": [ 4 ] } ] } ] })", "A",
+       "Holder.records[0]", "expected an object, found the number 4"},
+      {R"({ "objects": [ { "name": "A", "components": [ { "type": "Holder", "records": [ { "cnt": 1 } ] } ] } ] })",
+       "A", "Holder.records[0].cnt", "unknown field"},
+      {R"({ "objects": [ { "name": "A", "components": [ { "type": "Holder", "peer": "A/B" } ],
+                           "children": [ { "name": "B" } ] } ] })",
+       "A", "Holder.peer", "object A/B has no component of the field's type"},
       {R"({ "objects": [ { "name": "A", "components": [ { "type": "Holder", "spawn": "templates/none.json" } ] } ] })",
        "A", "Holder.spawn", "cannot be used"},
       {R"({ "objects": [ { "name": "A", "components": [ { "type": "Holder", "points": [ "A" ] } ] } ] })", "A",
