@@ -33,6 +33,11 @@ RectWidget* PointerRouter::pressedWidget(int fingerId) const {
   return r ? r->pressed.get() : nullptr;
 }
 
+bool PointerRouter::isPointerOver(int fingerId, const RectWidget& w) const {
+  const FingerRoute* r = find(fingerId);
+  return r && w.isActiveAndEnabled() && w.containsScreenPoint(r->position);
+}
+
 void PointerRouter::route(const Input& input) {
   // Routes of fingers that ended last frame are done; a finger that vanished from the list
   // without ending (the input was reset) releases its widget without a click.
@@ -49,11 +54,13 @@ void PointerRouter::route(const Input& input) {
     const Touch& t = input.touch(i);
     if (t.phase == TouchPhase::Began) {
       begin(t);
-    } else if (t.phase == TouchPhase::Ended || t.phase == TouchPhase::Cancelled) {
-      for (int k = 0; k < routeCount_; ++k) {
-        FingerRoute& r = routes_[static_cast<size_t>(k)];
-        if (r.fingerId == t.fingerId && !r.ended) end(r, &t);
-      }
+      continue;
+    }
+    for (int k = 0; k < routeCount_; ++k) {
+      FingerRoute& r = routes_[static_cast<size_t>(k)];
+      if (r.fingerId != t.fingerId) continue;
+      r.position = t.position;
+      if ((t.phase == TouchPhase::Ended || t.phase == TouchPhase::Cancelled) && !r.ended) end(r, &t);
     }
   }
 }
@@ -61,7 +68,7 @@ void PointerRouter::route(const Input& input) {
 void PointerRouter::begin(const Touch& t) {
   if (find(t.fingerId) || routeCount_ == Input::kMaxTouches) return;
   FingerRoute& r = routes_[static_cast<size_t>(routeCount_++)];
-  r = FingerRoute{t.fingerId, Ref<RectWidget>(), t.position, false, false};
+  r = FingerRoute{t.fingerId, Ref<RectWidget>(), t.position, t.position, false, false};
   RectWidget* w = RectWidget::topmostAt(t.position);
   if (!w) return;
   r.overWidget = true;

@@ -12,6 +12,9 @@
 // - isPointerOverWidget tells the game whether a finger began on a widget (pressed or caught),
 //   so that looking around by dragging can leave those fingers alone; it stays true for the
 //   finger's whole life, including the frame it ends.
+// - isPointerOver tells whether a finger lies inside a given widget where it is this frame,
+//   whether that widget is the topmost there or lies under others: a drag area with buttons on
+//   top of it catches every finger, so "over some widget" cannot tell a drag from a press.
 #include <array>
 
 #include "engine/core/handle.h"
@@ -37,12 +40,16 @@ class PointerRouter {
   bool isPointerOverWidget(int fingerId) const;
   // The widget the finger pressed, or null (none, gone, or caught by a non-interactable one).
   RectWidget* pressedWidget(int fingerId) const;
+  // The finger has been routed since it went down and, at its position in the frame last
+  // routed, lies inside w (active and enabled), whether on top or under other widgets.
+  bool isPointerOver(int fingerId, const RectWidget& w) const;
 
  private:
   struct FingerRoute {
     int fingerId = kNoFinger;
     Ref<RectWidget> pressed;
     Vec2 pressPosition{0.0f};
+    Vec2 position{0.0f};  // this frame's
     bool overWidget = false;
     bool ended = false;
   };

@@ -193,6 +193,33 @@ TEST_F(PointerTest, HeldWidgetStaysPressedWhileAnotherFingerTurns) {
   EXPECT_EQ(fire->log, Log({"down 0", "up 0", "click 0"}));
 }
 
+TEST_F(PointerTest, IsPointerOverAWidgetUnderOthersFollowsTheFingerNow) {
+  RecordingWidget* area = widget("Area", {0, 0, 1000, 500}, false);
+  RecordingWidget* fire = widget("Fire", {800, 0, 200, 200});  // on top of the area
+  input_.fingerDown(0, {900, 100});
+  frame();
+  EXPECT_TRUE(fire->isPressed());
+  EXPECT_TRUE(router_.isPointerOver(0, *fire));
+  EXPECT_TRUE(router_.isPointerOver(0, *area)) << "under the button it pressed";
+  EXPECT_FALSE(router_.isPointerOver(1, *area)) << "a finger not down";
+
+  input_.fingerMove(0, {300, 300});
+  frame();
+  EXPECT_FALSE(router_.isPointerOver(0, *fire)) << "where the finger is, not where it went down";
+  EXPECT_TRUE(router_.isPointerOver(0, *area));
+  area->object().setActive(false);
+  EXPECT_FALSE(router_.isPointerOver(0, *area)) << "a hidden widget";
+  area->object().setActive(true);
+
+  input_.fingerUp(0, {1200, 300});
+  frame();
+  EXPECT_FALSE(router_.isPointerOver(0, *area)) << "lifted outside it";
+  frame();
+  input_.fingerDown(0, {300, 300});
+  frame();
+  EXPECT_TRUE(router_.isPointerOver(0, *area)) << "the same id down again";
+}
+
 TEST_F(PointerTest, DisabledWhileHeldDropsThePress) {
   RecordingWidget* a = widget("A", {0, 0, 100, 100});
   input_.fingerDown(0, {50, 50});
