@@ -11,6 +11,7 @@
 #include "engine/core/type_registry.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
+#include "engine/input/pointer_router.h"
 #include "engine/input/rect_widget.h"
 #include "engine/math/rotation.h"
 #include "engine/physics/physics_world.h"
@@ -84,10 +85,13 @@ REDOUBT_COMPONENT(CameraManager) {
 
 namespace {
 
-bool Inside(const engine::ObjectRef& area, engine::Vec2 p) {
-  engine::SceneObject* o = area.get();
-  engine::RectWidget* rect = o ? o->getComponent<engine::RectWidget>() : nullptr;
-  return rect && rect->containsScreenPoint(p);
+engine::RectWidget* WidgetOf(const engine::ObjectRef& ref) {
+  engine::SceneObject* o = ref.get();
+  return o ? o->getComponent<engine::RectWidget>() : nullptr;
+}
+
+bool Over(const engine::PointerRouter& router, int fingerId, const engine::RectWidget* w) {
+  return w && router.isPointerOver(fingerId, *w);
 }
 
 bool Lifted(engine::TouchPhase phase) {
@@ -126,11 +130,7 @@ float CameraManager::ClampAngle(float XRot, float min, float max) {
 
 int CameraManager::GetTouchIndFromID(int FingerID) {
   const engine::Input* input = engine::Input::current();
-  if (!input) return -1;
-  for (int i = 0; i < input->touchCount(); ++i) {
-    if (input->touch(i).fingerId == FingerID) return i;
-  }
-  return -1;
+  return input ? input->touchIndex(FingerID) : -1;
 }
 
 void CameraManager::update() {
@@ -146,15 +146,19 @@ void CameraManager::update() {
 void CameraManager::TouchLook() {
   if (!battle::Running()) return;
   UIManager* ui = UIManager::Instance();
-  if (!ui) return;
+  const engine::PointerRouter* router = engine::PointerRouter::current();
+  if (!ui || !router) return;
   const engine::Input& input = *engine::Input::current();
+  const engine::RectWidget* area = WidgetOf(ui->m_TouchCamRotateArea);
+  const engine::RectWidget* fire = WidgetOf(ui->m_btnFireR);
 
   // A finger that goes down on the right-hand fire button may start turning the view, but
-  // never takes it from a finger that already turns it.
+  // never takes it from a finger that already turns it. The area lies under the buttons, so
+  // fingers on them are inside it too.
   for (int i = 0; i < input.touchCount(); ++i) {
     const engine::Touch& t = input.touch(i);
-    if (t.phase != engine::TouchPhase::Began || !Inside(ui->m_TouchCamRotateArea, t.position)) continue;
-    if (m_TouchIdCamRot == -1 || !Inside(ui->m_btnFireR, t.position)) {
+    if (t.phase != engine::TouchPhase::Began || !Over(*router, t.fingerId, area)) continue;
+    if (m_TouchIdCamRot == -1 || !Over(*router, t.fingerId, fire)) {
       oldMousePos = engine::Vec3(t.position, 0.0f);
       m_TouchIdCamRot = t.fingerId;
     }
@@ -166,22 +170,25 @@ void CameraManager::TouchLook() {
     return;
   }
   const engine::Touch& finger = input.touch(index);
-  engine::Vec2 p = finger.position;
-  if (p.x != oldMousePos.x || p.y != oldMousePos.y) {
+  // The travel since the last frame: none in the frame a finger goes down, and none for what
+  // it moved while the look was off (a pause), so the view never jumps.
+  const engine::Vec2 d = finger.deltaPosition;
+  if (d != engine::Vec2(0.0f)) {
     // Ten pixels of travel make one degree; dragging up looks up, dragging right turns right.
     // The sum is wrapped into [0, 360) first, as ClampAngle expects: a fast swipe across 0 in
     // one frame would otherwise slip past the limit (0 - 60 is not below 310).
     if (engine::SceneObject* cam = m_PlayerCamera.get()) {
       engine::Vec3 e = cam->eulerAngles();
-      e.x = ClampAngle(engine::wrapAngle360(e.x + (oldMousePos.y - p.y) / 10.0f), -50.0f, 50.0f);
+      e.x = ClampAngle(engine::wrapAngle360(e.x - d.y / 10.0f), -50.0f, 50.0f);
       cam->setEulerAngles(e);
     }
     engine::SceneObject* body = Body();
     engine::Vec3 e = body->eulerAngles();
-    e.y = ClampAngle(engine::wrapAngle360(e.y + (p.x - oldMousePos.x) / 10.0f), MinY, MaxY);
+    e.y = ClampAngle(engine::wrapAngle360(e.y + d.x / 10.0f), MinY, MaxY);
     body->setEulerAngles(e);
   }
-  oldMousePos = engine::Vec3(p, 0.0f);
+  // Kept as the record of where the rotation finger was last seen.
+  oldMousePos = engine::Vec3(finger.position, 0.0f);
 
   if (Lifted(finger.phase)) {
     // The view passes to another finger resting in the area, or is released.
@@ -189,7 +196,7 @@ void CameraManager::TouchLook() {
     m_TouchIdCamRot = -1;
     for (int i = 0; i < input.touchCount(); ++i) {
       const engine::Touch& t = input.touch(i);
-      if (t.fingerId != lifted && !Lifted(t.phase) && Inside(ui->m_TouchCamRotateArea, t.position)) {
+      if (t.fingerId != lifted && !Lifted(t.phase) && Over(*router, t.fingerId, area)) {
         oldMousePos = engine::Vec3(t.position, 0.0f);
         m_TouchIdCamRot = t.fingerId;
         break;

@@ -35,7 +35,7 @@ class CameraManager : public engine::Component, public PlayerView {
   engine::ObjectRef m_GroundPlayerPoint;
   float MinY = -30.0f;  // degrees, world yaw
   float MaxY = 30.0f;
-  engine::Vec3 oldMousePos{0.0f};  // pixels; z is 0
+  engine::Vec3 oldMousePos{0.0f};  // pixels, where the rotation finger was last seen; z is 0
   int m_TouchIdCamRot = -1;
   bool Isjump = false;
   float JumpLerpVal = 0.0f;

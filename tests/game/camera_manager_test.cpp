@@ -9,6 +9,7 @@
 
 #include <glm/geometric.hpp>
 
+#include "engine/input/pointer_router.h"
 #include "engine/input/rect_widget.h"
 #include "engine/core/scene_object.h"
 #include "game/player/camera_manager.h"
@@ -35,6 +36,7 @@ class TouchLook : public ShippedGame {
  protected:
   void SetUp() override {
     ShippedGame::SetUp();
+    engine::PointerRouter::setCurrent(&router);
     cam = CameraManager::Instance();
     ASSERT_NE(cam, nullptr);
     // The right-hand fire button, bottom right, inside the camera-rotate area.
@@ -47,9 +49,16 @@ class TouchLook : public ShippedGame {
     selectPanel(EnumMenus::GamePlay);
     frame();
   }
+  // As the app runs a frame: the touches reach the widgets before the world steps.
+  void frame() {
+    input.beginFrame();
+    router.route(input);
+    world.step(kFrame);
+  }
   float yaw() const { return cam->Body()->eulerAngles().y; }
   float pitch() const { return cam->m_PlayerCamera->eulerAngles().x; }
 
+  engine::PointerRouter router;
   CameraManager* cam = nullptr;
   engine::RectWidget* fire = nullptr;
 };
@@ -132,6 +141,46 @@ TEST_F(TouchLook, TheRotationFingerIsClaimedHandedOverAndKeptFromTheFireButton) 
   input.fingerDown(5, {700, 300});
   frame();
   EXPECT_EQ(cam->m_TouchIdCamRot, 5);
+}
+
+TEST_F(TouchLook, AFingerHoldingFireAndAnotherDraggingTheViewKeepToTheirJobs) {
+  // Fire held first: the finger on the button turns nothing while it wanders on it, and a
+  // finger put down in the area next takes the view without releasing the button.
+  input.fingerDown(1, {1150, 150});
+  frame();
+  ASSERT_TRUE(fire->isPressed());
+  input.fingerDown(2, {600, 360});
+  frame();
+  EXPECT_EQ(cam->m_TouchIdCamRot, 2);
+  for (int i = 1; i <= 4; ++i) {
+    input.fingerMove(1, {1150.0f + 5.0f * i, 150.0f - 5.0f * i});
+    input.fingerMove(2, {600.0f + 25.0f * i, 360.0f + 10.0f * i});
+    frame();
+  }
+  EXPECT_NEAR(yaw(), 10, 1e-3f);
+  EXPECT_NEAR(pitch(), 356, 1e-3f);
+  EXPECT_EQ(fire->pressingFinger(), 1);
+  // Lifting the dragging finger hands the view to the one on the button: it rests in the area.
+  input.fingerUp(2, {700, 400});
+  frame();
+  EXPECT_EQ(cam->m_TouchIdCamRot, 1);
+  EXPECT_TRUE(fire->isPressed());
+}
+
+TEST_F(TouchLook, TravelWhileTheLookIsOffDoesNotTurnTheViewOnReturn) {
+  input.fingerDown(1, {300, 300});
+  frame();
+  selectPanel(EnumMenus::Pause);
+  input.fingerMove(1, {800, 500});
+  frame();
+  selectPanel(EnumMenus::GamePlay);
+  frame();
+  EXPECT_EQ(cam->m_TouchIdCamRot, 1);
+  EXPECT_NEAR(yaw(), 0, 1e-4f);
+  EXPECT_NEAR(pitch(), 0, 1e-4f);
+  input.fingerMove(1, {850, 500});
+  frame();
+  EXPECT_NEAR(yaw(), 5, 1e-3f) << "only the travel since the look came back";
 }
 
 TEST_F(TouchLook, OutsideTheGameplayPanelNothingTurnsClaimsOrReleases) {
