@@ -15,6 +15,7 @@
 #include "engine/input/pointer_router.h"
 #include "engine/physics/physics_world.h"
 #include "engine/render/screen.h"
+#include "engine/ui/font_atlas.h"
 #include "engine/ui/ui_layout.h"
 #include "engine/store/key_value_store.h"
 
@@ -162,6 +163,8 @@ int Application::run() {
   if (!typesRegisteredOnce()) return 3;
   dataDir_ = resolveDataDir(options_);
   setLogFile((std::filesystem::path(dataDir_) / "redoubt.log").string());
+  // Rendering the glyphs' distance fields costs more than the rest of start-up together.
+  FontAtlas::setCacheFile((std::filesystem::path(dataDir_) / "font-atlas.cache").string());
   input_ = std::make_unique<Input>();
   Input::setCurrent(input_.get());
   router_ = std::make_unique<PointerRouter>();
