@@ -16,6 +16,7 @@
 #include <string>
 
 #include "engine/app/application.h"
+#include "engine/audio/audio_clip_library.h"
 #include "engine/audio/audio_device.h"
 #include "engine/audio/audio_mixer.h"
 #include "engine/core/log.h"
@@ -112,6 +113,10 @@ class DesktopPlatform final : public Platform {
     if (Input* input = Input::current()) source_ = std::make_unique<SdlInputSource>(*input);
     updateScreenSize();
     // The game runs without sound when no device opens, not even the dummy one.
+    // Synthesising the music takes longer than starting: it must not hold up the first frame,
+    // and the device's thread must not make it either.
+    AudioMixer::main().setMakesClips(false);
+    AudioClipLibrary::shared().buildInBackground();
     audio_ = std::make_unique<AudioDevice>(AudioMixer::main());
     audio_->open();
     last_ = std::chrono::steady_clock::now();
