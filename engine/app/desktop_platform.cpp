@@ -3,9 +3,8 @@
 // then the window shows it (on a software rasteriser at the next present, see deferSwap_). F11
 // toggles full screen; F12 saves screenshot-N.png in the current folder; with --frame-stats the
 // title shows the frame rate and draw calls once a second. Events end the loop when the window
-// closes. The window's icon is icon.png in the content folder,
-// where there is one. With no display to show a window on, it refuses to open rather than run
-// in one nobody sees.
+// closes. The window's icon is icon.png in the content folder, where there is one. With no
+// display to show a window on, it refuses to open rather than run in one nobody sees.
 #include <SDL.h>
 #include <stb_image.h>
 

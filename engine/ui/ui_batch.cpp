@@ -147,7 +147,8 @@ void UiBatch::box(const Rect& px, Color c, float radius, float stroke) {
   // wholly outside): the rim is all the distance shader needs to see.
   const float inset = stroke > 0.0f ? std::max(radius, stroke + 1.0f) : std::max(radius, 1.0f);
   const Vec2 in = half - Vec2(inset);
-  if (in.x <= 0.0f || in.y <= 0.0f || 4.0f * in.x * in.y < kSplitArea) {
+  // A turned box (rare) stays one quad.
+  if (in.x <= 0.0f || in.y <= 0.0f || 4.0f * in.x * in.y < kSplitArea || !turn_.isIdentity()) {
     shape(centre, half, 0.0f, c, params, UiShape::Box);
     return;
   }
