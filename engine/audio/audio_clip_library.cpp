@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #ifdef __linux__
+#include <pthread.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -82,8 +83,10 @@ void AudioClipLibrary::buildInBackground() {
 
 void AudioClipLibrary::work() {
 #ifdef __linux__
-  // Below the game's threads: on two cores the worker takes only the time they leave.
+  // Below the game's threads: on two cores the worker takes only the time they leave. Named
+  // so that profiles tell it from the main thread.
   setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), 10);
+  pthread_setname_np(pthread_self(), "clip maker");
 #endif
   for (;;) {
     const AudioClip* clip = nullptr;
