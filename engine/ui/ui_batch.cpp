@@ -144,8 +144,11 @@ void UiBatch::box(const Rect& px, Color c, float radius, float stroke) {
   }
   const Vec4 params(half, radius, stroke);
   // Deeper than this inside the edge every pixel centre is wholly inside (or, for an outline,
-  // wholly outside): the rim is all the distance shader needs to see.
-  const float inset = stroke > 0.0f ? std::max(radius, stroke + 1.0f) : std::max(radius, 1.0f);
+  // wholly outside): the rim is all the distance shader needs to see. The inside's corner may
+  // reach into a rounded corner as long as it stays a pixel inside the arc, so a disc's inside
+  // is the square within it.
+  const float inset = stroke > 0.0f ? std::max(radius, stroke + 1.0f)
+                                    : std::max(1.0f, radius - (radius - 1.0f) * 0.70710678f);
   const Vec2 in = half - Vec2(inset);
   // A turned box (rare) stays one quad.
   if (in.x <= 0.0f || in.y <= 0.0f || 4.0f * in.x * in.y < kSplitArea || !turn_.isIdentity()) {

@@ -2,6 +2,7 @@
 // over what, and shapes draw over no more pixels than they need.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <map>
 
 #include "engine/ui/ui_batch.h"
@@ -82,7 +83,9 @@ TEST(UiBatch, ShapesCoverOnlyWhatTheyNeed) {
   b.box(Rect{100.5f, 100.5f, 400, 200}, tag(1), 20);
   auto p = pieces(b);
   ASSERT_EQ(p.size(), 5u);
-  EXPECT_FLOAT_EQ(area(p, UiShape::Solid), 360.0f * 160.0f);
+  // Its corners may reach into the rounded ones while a pixel inside their arcs.
+  const float inset = 20.0f - 19.0f / std::sqrt(2.0f);
+  EXPECT_NEAR(area(p, UiShape::Solid), (400 - 2 * inset) * (200 - 2 * inset), 1.0f);
   EXPECT_FLOAT_EQ(area(p, UiShape::Solid) + area(p, UiShape::Box), 402.0f * 202.0f);
 
   // An outline has nothing inside to draw.
