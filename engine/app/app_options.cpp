@@ -45,6 +45,7 @@ std::string appHelpText() {
   --fresh                clear the save data before starting
   --check-content        check every content file and exit (non-zero on errors)
   --window WxH           window size (default 1280x720)
+  --render-scale S       the 3D view's resolution as a share of the window's, 0.25 to 1 (default 1)
   --fullscreen           start in full screen
   --level ENV:LEVEL      start a level directly (environment and level, from 1)
   --frame-stats          show frames per second and draw calls in the window's title
@@ -107,6 +108,13 @@ bool parseAppOptions(int argc, const char* const* argv, AppOptions& o, std::stri
         return false;
       }
       o.frameTime = static_cast<float>(s);
+    } else if (a == "--render-scale") {
+      double s = 0;
+      if (!value(v) || !parseReal(v, s) || s < 0.25 || s > 1) {
+        error = "--render-scale takes a share from 0.25 to 1";
+        return false;
+      }
+      o.renderScale = static_cast<float>(s);
     } else if (a == "--window") {
       if (!value(v)) return false;
       size_t x = v.find('x');

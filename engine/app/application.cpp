@@ -14,7 +14,9 @@
 #include "engine/input/input.h"
 #include "engine/input/pointer_router.h"
 #include "engine/physics/physics_world.h"
+#include "engine/render/render_scale.h"
 #include "engine/render/screen.h"
+#include "engine/ui/font_atlas.h"
 #include "engine/ui/ui_layout.h"
 #include "engine/store/key_value_store.h"
 
@@ -162,6 +164,9 @@ int Application::run() {
   if (!typesRegisteredOnce()) return 3;
   dataDir_ = resolveDataDir(options_);
   setLogFile((std::filesystem::path(dataDir_) / "redoubt.log").string());
+  // Rendering the glyphs' distance fields costs more than the rest of start-up together.
+  FontAtlas::setCacheFile((std::filesystem::path(dataDir_) / "font-atlas.cache").string());
+  setRenderScale(options_.renderScale);
   input_ = std::make_unique<Input>();
   Input::setCurrent(input_.get());
   router_ = std::make_unique<PointerRouter>();

@@ -1,27 +1,30 @@
 // The desktop platform: an SDL window with an OpenGL 3.3 core context and the sound device.
 // Each frame the GL renderer draws the world, then the overlay drawers (the UI) draw over it,
-// then the window shows it. F11 toggles full screen; F12 saves screenshot-N.png in the current
-// folder; with --frame-stats the title shows the frame rate and draw calls once a second. Events
-// end the loop when the window closes. The window's icon is icon.png in the content folder,
-// where there is one. With no display to show a window on, it refuses to open rather than run
-// in one nobody sees.
+// then the window shows it (on a software rasteriser at the next present, see deferSwap_). F11
+// toggles full screen; F12 saves screenshot-N.png in the current folder; with --frame-stats the
+// title shows the frame rate and draw calls once a second. Events end the loop when the window
+// closes. The window's icon is icon.png in the content folder, where there is one. With no
+// display to show a window on, it refuses to open rather than run in one nobody sees.
 #include <SDL.h>
 #include <stb_image.h>
 
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <string_view>
 #include <filesystem>
 #include <memory>
 #include <string>
 
 #include "engine/app/application.h"
+#include "engine/audio/audio_clip_library.h"
 #include "engine/audio/audio_device.h"
 #include "engine/audio/audio_mixer.h"
 #include "engine/core/log.h"
 #include "engine/input/input.h"
 #include "engine/input/sdl_input_source.h"
 #include "engine/core/world.h"
+#include "engine/render/gl/gl_api.h"
 #include "engine/render/gl/gl_screenshot.h"
 #include "engine/render/overlay.h"
 #include "engine/render/renderer.h"
@@ -93,6 +96,11 @@ class DesktopPlatform final : public Platform {
       return false;
     }
     SDL_GL_SetSwapInterval(1);
+    // A software rasteriser draws a frame on its own threads once it is flushed, and the swap
+    // waits for it: swapped at the next present instead, the frame is drawn while this thread
+    // steps the next one. A GPU's driver queues frames by itself.
+    const auto* glName = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    deferSwap_ = glName && (std::strstr(glName, "llvmpipe") || std::strstr(glName, "softpipe"));
     renderer_ = makeGlRenderer();
     // The UI draws over the 3D frame and shows what cameras drew into render textures. Added
     // once per process: a platform opened again (tests, a restarted window) reuses it.
@@ -112,6 +120,10 @@ class DesktopPlatform final : public Platform {
     if (Input* input = Input::current()) source_ = std::make_unique<SdlInputSource>(*input);
     updateScreenSize();
     // The game runs without sound when no device opens, not even the dummy one.
+    // Synthesising the music takes longer than starting: it must not hold up the first frame,
+    // and the device's thread must not make it either.
+    AudioMixer::main().setMakesClips(false);
+    AudioClipLibrary::shared().buildInBackground();
     audio_ = std::make_unique<AudioDevice>(AudioMixer::main());
     audio_->open();
     last_ = std::chrono::steady_clock::now();
@@ -139,12 +151,21 @@ class DesktopPlatform final : public Platform {
   }
 
   void present(World& world) override {
+    if (swapPending_) {
+      SDL_GL_SwapWindow(window_);
+      swapPending_ = false;
+    }
     drawFrame(world);
     if (screenshotKey_) {
       screenshotKey_ = false;
       gl::saveBackBufferPng(nextScreenshotName(), Screen::width(), Screen::height());
     }
-    SDL_GL_SwapWindow(window_);
+    if (deferSwap_) {
+      glFlush();
+      swapPending_ = true;
+    } else {
+      SDL_GL_SwapWindow(window_);
+    }
     updateTitle();
   }
 
@@ -163,6 +184,8 @@ class DesktopPlatform final : public Platform {
   void drawFrame(World& world) {
     lastWorld_ = &world;
     renderer_->render(world);
+    // The 3D frame rasterises while this thread lays out and batches the UI.
+    if (deferSwap_) glFlush();
     for (const OverlayDrawer& draw : overlayDrawers()) draw(world, Screen::width(), Screen::height());
   }
 
@@ -218,6 +241,7 @@ class DesktopPlatform final : public Platform {
   World* lastWorld_ = nullptr;
   bool screenshotKey_ = false;
   bool frameStats_ = false;
+  bool deferSwap_ = false, swapPending_ = false;
   int titleFrames_ = 0;
   std::chrono::steady_clock::time_point titleSince_;
   SDL_Window* window_ = nullptr;

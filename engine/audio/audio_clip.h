@@ -3,6 +3,13 @@
 // Clips are made by code (see synth_buffer.h) and never change once made, so the mixer's
 // thread reads their samples without a lock. A clip must outlive every source that plays it;
 // clips of the AudioClipLibrary live for the whole program.
+//
+// A deferred clip is made later by a function: on a worker (AudioClipLibrary) or on the first
+// call that needs its samples or length, whichever comes first. Until then ready() is false; the
+// mixer only asks ready() and holds a source on a clip that is not, so it never waits.
+#include <atomic>
+#include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,21 +24,40 @@ class AudioClip {
   // `samples` holds frames × channels values, interleaved; channels is 1 or 2 (anything else
   // is read as mono). A trailing partial frame is dropped.
   AudioClip(std::string name, int channels, std::vector<float> samples);
+  // Made by `make` when first needed; the clip keeps `name` whatever `make` calls its own.
+  AudioClip(std::string name, std::function<AudioClip()> make);
+  AudioClip(AudioClip&& other) noexcept;
+  AudioClip& operator=(AudioClip&& other) noexcept;
+  ~AudioClip();
 
   const std::string& name() const { return name_; }
-  int channels() const { return channels_; }
-  int frames() const { return frames_; }
+  // Whether the samples are made; any thread.
+  bool ready() const { return ready_.load(std::memory_order_acquire); }
+  // Makes a deferred clip now on this thread, or waits while another thread makes it.
+  void build() const;
+
+  // These make a deferred clip first (never call them from the mixer before ready()).
+  int channels() const { return built().channels_; }
+  int frames() const { return built().frames_; }
   // Seconds at the mixer rate.
-  float length() const { return static_cast<float>(frames_) / kMixRate; }
-  const float* samples() const { return samples_.data(); }
+  float length() const { return static_cast<float>(frames()) / kMixRate; }
+  const float* samples() const { return built().samples_.data(); }
   // Hands the samples over (to rebuild the clip under another name, say).
-  std::vector<float> releaseSamples() && { frames_ = 0; return std::move(samples_); }
+  std::vector<float> releaseSamples() &&;
 
  private:
+  struct Deferred;
+  const AudioClip& built() const {
+    if (!ready()) build();
+    return *this;
+  }
+
   std::string name_;
-  int channels_ = 1;
-  int frames_ = 0;
-  std::vector<float> samples_;
+  mutable int channels_ = 1;
+  mutable int frames_ = 0;
+  mutable std::vector<float> samples_;
+  mutable std::atomic<bool> ready_{true};
+  std::unique_ptr<Deferred> deferred_;
 };
 
 }  // namespace engine

@@ -61,6 +61,10 @@ void AudioMixer::mix(float* out, int frames) {
 void AudioMixer::mixSource(AudioSource& s, float* out, int frames) {
   if (!s.playing_) return;
   const AudioClip* clip = s.clip_.get();
+  if (clip && !clip->ready()) {
+    if (!makesClips_) return;  // held at its start until the library's worker has made the clip
+    clip->build();
+  }
   const int n = clip ? clip->frames() : 0;
   if (n == 0) {
     s.playing_ = false;

@@ -42,17 +42,24 @@ class AudioMixer {
   float musicDuckGain() const { return duckGain_.load(std::memory_order_relaxed); }
   float limiterGain() const { return limiterGain_.load(std::memory_order_relaxed); }
 
+  // Whether mix() makes a deferred clip a playing source meets: on (the default) for a mixer
+  // pulled on the main thread, as a headless capture is, where a late start would change what
+  // is heard. Off for a device's thread, which must never wait: the source then holds at its
+  // start until the clip is ready. Set before mixing starts.
+  void setMakesClips(bool on) { makesClips_ = on; }
+
  private:
   friend class AudioSource;
 
   void attach(AudioSource& source);
   void detach(AudioSource& source);
-  static void mixSource(AudioSource& source, float* out, int frames);
+  void mixSource(AudioSource& source, float* out, int frames);
 
   // Frames per pass through the buses: any buffer size is mixed in pieces of at most this.
   static constexpr int kChunkFrames = 256;
 
   mutable std::mutex mutex_;
+  bool makesClips_ = true;
   std::vector<AudioSource*> sources_;
   std::atomic<uint64_t> framesMixed_{0};
   MixDynamics dynamics_;

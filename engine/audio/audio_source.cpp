@@ -91,9 +91,11 @@ void AudioSource::setLoop(bool loop) {
 }
 
 void AudioSource::play() {
+  // A deferred clip plays once it is made (see AudioMixer::setMakesClips).
+  const AudioClip* clip = clip_.get();
   std::lock_guard lock(mixer_->mutex_);
   position_ = 0.0;
-  playing_ = clip_ && clip_->frames() > 0 && mixerIndex_ >= 0;
+  playing_ = clip && (!clip->ready() || clip->frames() > 0) && mixerIndex_ >= 0;
 }
 
 void AudioSource::stop() {

@@ -60,7 +60,10 @@ class Font {
   std::vector<GlyphInfo>& glyphs() { return glyphs_; }
   const std::vector<GlyphInfo>& glyphs() const { return glyphs_; }
   // Renders the glyph's distance image into its atlas cell (rows top-down, `stride` bytes apart).
+  // Safe to call for different glyphs from several threads at once.
   void renderGlyph(const GlyphInfo& g, uint8_t* atlas, int stride) const;
+  // The font file's bytes, as read.
+  const std::vector<uint8_t>& fileData() const { return data_; }
 
  private:
   std::vector<uint8_t> data_;

@@ -1,7 +1,11 @@
 #pragma once
-// The vertices of one UI frame: rounded boxes, rings, triangles and stars drawn by a
-// signed-distance fragment shader, glyphs from the font atlas and textured quads, in the order
-// they were added, split into draw commands only where the texture or the clip changes.
+// The vertices of one UI frame: rounded boxes, rings, triangles and stars drawn by signed-distance
+// fragment shaders, glyphs from the font atlas, flat rectangles and textured quads. Each shape
+// kind has a shader of its own, so a pixel pays only for the shape it lies in.
+//
+// Quads are added in drawing order. Draw commands group them by kind, texture and clip; a quad
+// moves into an earlier command of its kind only past quads it does not overlap, so what is
+// drawn over what stays as added while a frame needs a handful of draws, not one per change.
 //
 // Coordinates are screen pixels, origin bottom-left. The buffers keep their capacity from frame
 // to frame: a steady frame allocates nothing. Building needs no GL (ui_renderer submits it).
@@ -14,7 +18,9 @@
 
 namespace engine {
 
-enum class UiShape : uint8_t { Glyph, Box, Ring, Triangle, Star, Texture };
+// Solid: a flat colour filling whole pixels (a rectangle on pixel edges, the inside of a large box).
+enum class UiShape : uint8_t { Glyph, Box, Ring, Triangle, Star, Texture, Solid };
+constexpr int kUiShapeCount = 7;
 
 struct UiVertex {
   float x, y;
@@ -22,14 +28,14 @@ struct UiVertex {
   // (pixels from its centre, before rotation), which the shader measures distances in.
   float u, v;
   uint32_t color;  // RGBA, 8 bits each, red in the lowest byte
-  float p0, p1, p2, p3;  // per-shape parameters (see ui_renderer.cpp)
-  float kind;            // a UiShape
+  float p0, p1, p2, p3;  // per-shape parameters (see ui_shaders.cpp)
 };
 
 struct UiDrawCommand {
   uint32_t firstQuad = 0;
   uint32_t quadCount = 0;
-  unsigned texture = 0;  // 0: the font atlas; else the GL texture of a RawImage
+  UiShape kind = UiShape::Glyph;
+  unsigned texture = 0;  // Texture quads: the GL texture of a RawImage
   bool clipped = false;
   int clipX = 0, clipY = 0, clipWidth = 0, clipHeight = 0;  // scissor box, pixels
 };
@@ -70,22 +76,40 @@ class UiBatch {
   // Whether anything of the rect survives the current clip and the screen.
   bool visible(const Rect& px) const;
 
-  const std::vector<UiVertex>& vertices() const { return vertices_; }
-  const std::vector<UiDrawCommand>& commands() const { return commands_; }
-  uint32_t quadCount() const { return static_cast<uint32_t>(vertices_.size() / 4); }
+  // In drawing order, grouped into commands; worked out when first asked for after a change.
+  const std::vector<UiVertex>& vertices() const;
+  const std::vector<UiDrawCommand>& commands() const;
+  uint32_t quadCount() const { return static_cast<uint32_t>(added_.size() / 4); }
   int width() const { return width_; }
   int height() const { return height_; }
 
  private:
-  void quad(const Vec2 (&corners)[4], const Vec2 (&local)[4], Color c, Vec4 params, UiShape kind, unsigned texture);
-  void shape(Vec2 centre, Vec2 half, float radians, Color c, Vec4 params, UiShape kind);
-  void useState(unsigned texture);
+  // Consecutive quads of one kind, texture and clip; bounds: what they can touch, in pixels.
+  struct Run {
+    UiDrawCommand state;
+    Rect bounds;
+  };
 
-  std::vector<UiVertex> vertices_;
-  std::vector<UiDrawCommand> commands_;
+  void quad(const Vec2 (&corners)[4], const Vec2 (&local)[4], Color c, Vec4 params, UiShape kind, unsigned texture);
+  // An axis-aligned quad over [lo, hi] in the shape's frame around centre.
+  void alignedQuad(Vec2 centre, Vec2 lo, Vec2 hi, Color c, Vec4 params, UiShape kind);
+  void shape(Vec2 centre, Vec2 half, float radians, Color c, Vec4 params, UiShape kind);
+  void useState(UiShape kind, unsigned texture, const Rect& bounds);
+  void order() const;
+  bool quadsOverlap(const Run& a, const Run& b) const;
+
+  std::vector<UiVertex> added_;
+  std::vector<Rect> quadBounds_;  // per quad, clipped
+  std::vector<Run> runs_;
   std::vector<Rect> clips_;
-  int width_ = 0, height_ = 0;
   ScreenTurn turn_;
+  int width_ = 0, height_ = 0;
+  // What order() makes of runs_.
+  mutable bool ordered_ = true;
+  mutable std::vector<UiVertex> vertices_;
+  mutable std::vector<UiDrawCommand> commands_;
+  mutable std::vector<uint32_t> runOrder_;
+  mutable std::vector<int> layers_;
 };
 
 // Component-wise product of two colours.

@@ -1,15 +1,16 @@
 #pragma once
 // The UI on screen: lays out every root canvas and draws it over the 3D frame with OpenGL 3.3
-// core (shaders in the GLES 3.0 subset), in one batched pass.
+// core (shaders in the GLES 3.0 subset), a few draws a frame: one per shape kind, texture and
+// clip in each layer of overlapping quads (see UiBatch).
 //
 //   platform, each frame after the 3D frame:  drawUi(world, drawableWidth, drawableHeight);
 //   headless runs, each frame:                layoutUi(world, Screen::width(), Screen::height());
 //   before the GL context goes away:          releaseUiGraphics();
 //
 // drawUi draws into the bound framebuffer at viewport (0, 0, width, height) and leaves depth
-// test, face culling, blending and the scissor test off. GL objects (the program, buffers and
-// the font atlas texture) are made on the first call; the atlas's glyph images are rendered
-// then, once per process (about a quarter of a second).
+// test, face culling, blending and the scissor test off. GL objects (buffers and the font atlas
+// texture) are made on the first call, each shape kind's program on its first draw; the atlas's
+// image is read from its cache file then, or rendered once per process (see FontAtlas).
 #include "engine/ui/ui_layout.h"
 
 namespace engine {

@@ -2,6 +2,7 @@
 // synthesis primitives where a slip would change what is heard.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -308,6 +309,45 @@ TEST_F(AudioTest, OnlyActiveEnabledSourcesSoundAndTemplateCopiesCarryTheSettings
   EXPECT_FLOAT_EQ(mix(10)[0], 0.15f);
 }
 
+// A clip named in content is made when first needed: by a mixer on the main thread at once; a
+// device's mixer holds the source at its start instead, until the library's worker has made it.
+TEST_F(AudioTest, ADeferredClipIsMadeWhenNeededAndADeviceNeverWaitsForIt) {
+  AudioClipLibrary library;
+  std::atomic<int> builds = 0;
+  library.addRecipe("late", [&builds](std::string_view name) {
+    ++builds;
+    return AudioClip(std::string(name), 1, std::vector<float>(3000, 0.25f));
+  });
+  const AudioClip* clip = library.find("late");
+  ASSERT_NE(clip, nullptr);
+  EXPECT_FALSE(clip->ready());
+  EXPECT_EQ(builds, 0) << "naming a clip makes nothing";
+
+  AudioSource* s = makeSource(clip);
+  AudioMixer::main().setMakesClips(false);
+  s->play();
+  EXPECT_TRUE(s->isPlaying());
+  EXPECT_EQ(left(mix(500))[0], 0.0f) << "silent while the clip is not made";
+  EXPECT_EQ(s->time(), 0.0f) << "and held at its start";
+  library.buildInBackground();
+  for (int i = 0; i < 500 && !clip->ready(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  ASSERT_TRUE(clip->ready());
+  EXPECT_FLOAT_EQ(left(mix(500))[0], 0.25f);
+  EXPECT_GT(s->time(), 0.0f);
+  AudioMixer::main().setMakesClips(true);
+
+  // With the worker running, a clip named later is made too; made once whoever asks first.
+  library.addRecipe("later", [&builds](std::string_view name) {
+    ++builds;
+    return AudioClip(std::string(name), 2, std::vector<float>(10, 0.5f));
+  });
+  const AudioClip* later = library.find("later");
+  EXPECT_EQ(later->frames(), 5);
+  EXPECT_EQ(later->channels(), 2);
+  EXPECT_EQ(builds, 2);
+  s->stop();
+}
+
 TEST(WavFile, WritesWhatItReadsBackAndRefusesWhatIsNotItsFormat) {
   const fs::path dir = fs::temp_directory_path() / ("redoubt-wav-" + std::to_string(::getpid()));
   fs::create_directories(dir);
@@ -351,6 +391,7 @@ TEST(AudioClipLibrary, BuildsARecipeOnceAndKeepsItsClips) {
   const AudioClip* beep = library.find("beep");
   ASSERT_NE(beep, nullptr);
   EXPECT_EQ(beep->name(), "beep");
+  EXPECT_EQ(builds, 0) << "nor on being named";
   EXPECT_EQ(beep->frames(), 2);
   EXPECT_EQ(library.find("beep"), beep);
   EXPECT_EQ(builds, 1);

@@ -104,7 +104,9 @@ TEST_F(UiDrawing, PanelButtonLabelAndSliderAppearWhereTheyAreLaidOut) {
     gl_.target(w, h, kBackground.r, kBackground.g, kBackground.b);
     drawUi(world_, w, h);
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
-    EXPECT_EQ(lastUiDrawStats().drawCalls, 1) << "shapes and glyphs share one batch";
+    // One draw per shape kind in each layer of overlapping shapes: the rims, the flat insides
+    // and the label.
+    EXPECT_EQ(lastUiDrawStats().drawCalls, 4);
     gl_.read();
 
     const Rect b = button->screenRect();
@@ -201,7 +203,7 @@ TEST(UiDrawingGles, TheButtonLooksTheSameInAnOpenGlEs3Context) {
   gl.target(1280, 720, kBackground.r, kBackground.g, kBackground.b);
   drawUi(world, 1280, 720);
   EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
-  EXPECT_EQ(lastUiDrawStats().drawCalls, 1);
+  EXPECT_EQ(lastUiDrawStats().drawCalls, 2);  // the button's rim and inside, then its label
   gl.read();
   EXPECT_TRUE(near(gl.pixel(490, 360), kButtonBlue));
   int white = 0;

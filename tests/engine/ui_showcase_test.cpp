@@ -223,11 +223,12 @@ class UiShowcase : public ::testing::Test {
 
 TEST_F(UiShowcase, MenuAndHudSnapshots) {
   screens_.menu();
-  shoot("menu", Color{0.36f, 0.46f, 0.52f, 1}, 3);  // before, inside and after the list's clip
+  // Draws per shape kind in each layer of overlapping shapes, inside and outside the list's clip.
+  shoot("menu", Color{0.36f, 0.46f, 0.52f, 1}, 15);
   world_.destroy(world_.findObject("Menu"));
   world_.step(0.0f);
   screens_.hud();
-  shoot("hud", Color{0.48f, 0.62f, 0.74f, 1}, 1);
+  shoot("hud", Color{0.48f, 0.62f, 0.74f, 1}, 9);
 }
 
 TEST_F(UiShowcase, IconsDrawInsideTheirRectangles) {

@@ -1,9 +1,12 @@
 // Text without GL: measuring, the nine alignments, lines and wrapping, and labels that rebuild
-// their glyphs only when something they depend on changed.
+// their glyphs only when something they depend on changed; the atlas image's cache file.
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 #include "engine/core/world.h"
 #include "engine/ui/font_atlas.h"
+#include "engine/ui/font_atlas_cache.h"
 #include "engine/ui/text.h"
 #include "engine/ui/text_layout.h"
 
@@ -118,3 +121,26 @@ TEST(UiText, GlyphsAreRebuiltOnlyWhenTheLabelChanges) {
 }
 
 }  // namespace
+
+TEST(UiText, AtlasCacheGivesBackOnlyAnImageOfTheSameKeyAndSize) {
+  const std::string file = ::testing::TempDir() + "/ui_text_atlas.cache";
+  std::vector<uint8_t> image(64 * 16);
+  for (size_t i = 0; i < image.size(); ++i) image[i] = static_cast<uint8_t>(i * 7);
+  writeAtlasCache(file, 42, 64, 16, image);
+  std::vector<uint8_t> back;
+  ASSERT_TRUE(readAtlasCache(file, 42, 64, 16, back));
+  EXPECT_EQ(back, image);
+  // Other fonts or settings, another size: made again, never drawn from a stale image.
+  EXPECT_FALSE(readAtlasCache(file, 43, 64, 16, back));
+  EXPECT_FALSE(readAtlasCache(file, 42, 64, 8, back));
+  EXPECT_TRUE(back.empty());
+  // A file cut short or with bytes after the image is refused, as is none at all.
+  const std::filesystem::path path(file);
+  std::filesystem::resize_file(path, std::filesystem::file_size(path) - 1);
+  EXPECT_FALSE(readAtlasCache(file, 42, 64, 16, back));
+  writeAtlasCache(file, 42, 64, 8, image);
+  EXPECT_FALSE(readAtlasCache(file, 42, 64, 8, back));
+  std::filesystem::remove(path);
+  EXPECT_FALSE(readAtlasCache(file, 42, 64, 16, back));
+  EXPECT_FALSE(std::filesystem::exists(file + ".tmp"));
+}

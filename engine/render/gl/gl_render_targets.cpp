@@ -7,7 +7,7 @@ namespace engine::gl {
 
 RenderTargets::~RenderTargets() {
   for (auto& t : targets_) {
-    withdrawRenderTexture(t->name);
+    if (t->publish) withdrawRenderTexture(t->name);
     release(*t);
   }
 }
@@ -46,11 +46,18 @@ bool RenderTargets::make(Target& t, int width, int height) {
   }
   t.width = width;
   t.height = height;
-  publishRenderTexture(RenderTexture{t.name, t.color, width, height});
+  if (t.publish) publishRenderTexture(RenderTexture{t.name, t.color, width, height});
   return true;
 }
 
-bool RenderTargets::bind(const std::string& name, int width, int height) {
+GLuint RenderTargets::framebuffer(const std::string& name) const {
+  for (const auto& t : targets_) {
+    if (t->name == name) return t->framebuffer;
+  }
+  return 0;
+}
+
+bool RenderTargets::bind(const std::string& name, int width, int height, bool publish) {
   Target* target = nullptr;
   for (auto& t : targets_) {
     if (t->name == name) target = t.get();
@@ -59,6 +66,7 @@ bool RenderTargets::bind(const std::string& name, int width, int height) {
     targets_.push_back(std::make_unique<Target>());
     target = targets_.back().get();
     target->name = name;
+    target->publish = publish;
   }
   if (target->width != width || target->height != height || !target->framebuffer) {
     if (target->failedWidth == width && target->failedHeight == height) return false;

@@ -20,8 +20,11 @@ class RenderTargets {
   ~RenderTargets();
 
   // Binds the named target's framebuffer, making or resizing it first. False (and the window's
-  // framebuffer bound) when GL cannot make it.
-  bool bind(const std::string& name, int width, int height);
+  // framebuffer bound) when GL cannot make it. A private target (the scaled 3D view) is not
+  // published for the UI to show.
+  bool bind(const std::string& name, int width, int height, bool publish = true);
+  // The colour texture's framebuffer of a target made already; 0 when there is none.
+  GLuint framebuffer(const std::string& name) const;
 
  private:
   struct Target {
@@ -29,6 +32,7 @@ class RenderTargets {
     GLuint framebuffer = 0, color = 0, depth = 0;
     int width = 0, height = 0;
     int failedWidth = 0, failedHeight = 0;  // a size GL refused: not tried again every frame
+    bool publish = true;
   };
   bool make(Target& t, int width, int height);
   static void release(Target& t);

@@ -4,7 +4,9 @@
 // are kept by gl_scene_buffers.h. It cannot draw without a current context, share its
 // objects with another context, or draw two worlds at once.
 #include <algorithm>
+#include <cmath>
 #include <cstring>
+#include <string>
 #include <memory>
 #include <vector>
 
@@ -16,6 +18,7 @@
 #include "engine/render/gl/gl_render_targets.h"
 #include "engine/render/gl/gl_scene_buffers.h"
 #include "engine/render/gl/gl_shaders.h"
+#include "engine/render/render_scale.h"
 #include "engine/render/renderer.h"
 #include "engine/render/screen.h"
 
@@ -44,7 +47,7 @@ class GlRenderer final : public Renderer {
   const RenderStats& stats() const override { return plan_.stats; }
 
  private:
-  void drawCamera(const CameraPlan& cam);
+  void drawCamera(const CameraPlan& cam, float scale);
   void setCameraUniforms(const CameraPlan& cam);
   void draw(const DrawItem& d);
   void setBlend(BlendMode mode);
@@ -65,6 +68,8 @@ class GlRenderer final : public Renderer {
   gl::SceneBuffers buffers_;
   gl::GpuMesh skyGrid_;
   GLuint currentProgram_ = 0;
+  // With a render scale below 1, screen cameras draw into this private target instead.
+  const std::string scaledView_ = " scaled view";
   // Mesa's llvmpipe processes vertices on the calling thread and rasterises on its own threads
   // only once a batch of draws is flushed, so a frame sent as one batch runs the two in turn.
   // A flush after the scenery lets them overlap (about 4 ms of 17 at 1280x720 on two cores).
@@ -162,7 +167,21 @@ void GlRenderer::render(World& world) {
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   }
-  for (const CameraPlan& cam : plan_.cameras) drawCamera(cam);
+  // Cameras drawing to the screen share the scaled target, so one stretch shows them all.
+  float scale = renderScale();
+  int scaledWidth = width, scaledHeight = height;
+  if (scale < 1.0f) {
+    scaledWidth = std::max(1, static_cast<int>(std::lround(static_cast<float>(width) * scale)));
+    scaledHeight = std::max(1, static_cast<int>(std::lround(static_cast<float>(height) * scale)));
+    if (!targets_.bind(scaledView_, scaledWidth, scaledHeight, /*publish=*/false)) scale = 1.0f;
+  }
+  for (const CameraPlan& cam : plan_.cameras) drawCamera(cam, scale);
+  if (scale < 1.0f) {
+    glDisable(GL_SCISSOR_TEST);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, targets_.framebuffer(scaledView_));
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, scaledWidth, scaledHeight, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+  }
   resetState(width, height);
 }
 
@@ -223,13 +242,16 @@ void GlRenderer::setCameraUniforms(const CameraPlan& cam) {
   setUniform(skyBottom_, l.skyBottom);
 }
 
-void GlRenderer::drawCamera(const CameraPlan& cam) {
+void GlRenderer::drawCamera(const CameraPlan& cam, float scale) {
+  Rect r = cam.pixelRect;
   if (cam.targetTexture) {
     if (!targets_.bind(*cam.targetTexture, cam.targetWidth, cam.targetHeight)) return;
+  } else if (scale < 1.0f) {
+    glBindFramebuffer(GL_FRAMEBUFFER, targets_.framebuffer(scaledView_));
+    r = Rect{r.x * scale, r.y * scale, r.width * scale, r.height * scale};
   } else {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
   }
-  const Rect& r = cam.pixelRect;
   const auto x = static_cast<GLint>(r.x), y = static_cast<GLint>(r.y);
   const auto w = static_cast<GLsizei>(r.width + 0.5f), h = static_cast<GLsizei>(r.height + 0.5f);
   if (w <= 0 || h <= 0) return;

@@ -1,0 +1,121 @@
+#include "engine/ui/ui_shaders.h"
+
+namespace engine {
+namespace {
+
+// Shapes are measured in pixels in their own frame (vLocal); coverage is the signed distance
+// clamped over one pixel. Parameters per kind (vParams):
+//   Glyph     (dilate, soft, field per pixel) distance-field atlas sample
+//   Box       (halfW, halfH, radius, stroke)
+//   Ring      (radius, thickness, cutY)
+//   Triangle  (edge normal x, y, halfHeight)  apex up
+//   Star      (radius, inner ratio)
+// Glyphs and textures read texture coordinates from vLocal instead.
+//
+// llvmpipe runs every branch of a shader for every fragment, so each kind has its own program
+// and a pixel pays for its own shape only; the shapes avoid trigonometry and per-fragment
+// normalisation.
+constexpr const char* kVertex = R"(
+layout(location = 0) in vec2 aPos;
+layout(location = 1) in vec2 aLocal;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec4 aParams;
+uniform vec2 uScreen;
+out vec2 vLocal;
+out vec4 vColor;
+flat out vec4 vParams;
+void main() {
+  vLocal = aLocal;
+  vColor = aColor;
+  vParams = aParams;
+  gl_Position = vec4(aPos / uScreen * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+#define UI_FRAGMENT_INPUTS \
+  "in vec2 vLocal;\n"      \
+  "in vec4 vColor;\n"      \
+  "flat in vec4 vParams;\n" \
+  "out vec4 fragColor;\n"
+
+constexpr const char* kSolid = UI_FRAGMENT_INPUTS R"(
+void main() { fragColor = vColor; }
+)";
+
+constexpr const char* kTexture = UI_FRAGMENT_INPUTS R"(
+uniform sampler2D uImage;
+void main() { fragColor = vColor * texture(uImage, vLocal); }
+)";
+
+constexpr const char* kGlyph = UI_FRAGMENT_INPUTS R"(
+uniform sampler2D uAtlas;
+void main() {
+  float field = textureLod(uAtlas, vLocal, 0.0).r;
+  float coverage = clamp((field - 0.5 + vParams.x) / (vParams.z + vParams.y) + 0.5, 0.0, 1.0);
+  fragColor = vec4(vColor.rgb, vColor.a * coverage);
+}
+)";
+
+constexpr const char* kBox = UI_FRAGMENT_INPUTS R"(
+void main() {
+  vec2 q = abs(vLocal) - vParams.xy + vParams.z;
+  float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - vParams.z;
+  if (vParams.w > 0.0) d = abs(d + vParams.w * 0.5) - vParams.w * 0.5;
+  fragColor = vec4(vColor.rgb, vColor.a * clamp(0.5 - d, 0.0, 1.0));
+}
+)";
+
+constexpr const char* kRing = UI_FRAGMENT_INPUTS R"(
+void main() {
+  float d = max(abs(length(vLocal) - vParams.x) - vParams.y * 0.5, vParams.z - vLocal.y);
+  fragColor = vec4(vColor.rgb, vColor.a * clamp(0.5 - d, 0.0, 1.0));
+}
+)";
+
+// Inside where the slanted sides and the base agree; exact near the edges.
+constexpr const char* kTriangle = UI_FRAGMENT_INPUTS R"(
+void main() {
+  float d = max(dot(vec2(abs(vLocal.x), vLocal.y - vParams.z), vParams.xy), -vParams.z - vLocal.y);
+  fragColor = vec4(vColor.rgb, vColor.a * clamp(0.5 - d, 0.0, 1.0));
+}
+)";
+
+// Fold onto the wedge from the tip on +y to the notch 36 degrees round, by the star's mirror
+// lines, then measure to the edge between them.
+constexpr const char* kStar = UI_FRAGMENT_INPUTS R"(
+void main() {
+  const vec2 mirror1 = vec2(0.809017, -0.587785);
+  const vec2 mirror2 = vec2(-0.809017, -0.587785);
+  float r = vParams.x;
+  vec2 p = vLocal;
+  p.x = abs(p.x);
+  p -= 2.0 * max(dot(p, mirror1), 0.0) * mirror1;
+  p -= 2.0 * max(dot(p, mirror2), 0.0) * mirror2;
+  p.x = abs(p.x);
+  vec2 tip = vec2(0.0, r);
+  vec2 e = vParams.y * r * vec2(0.587785, 0.809017) - tip;
+  vec2 w = p - tip;
+  vec2 b = w - e * clamp(dot(w, e) / dot(e, e), 0.0, 1.0);
+  float d = length(b) * sign(e.x * w.y - e.y * w.x);
+  fragColor = vec4(vColor.rgb, vColor.a * clamp(0.5 - d, 0.0, 1.0));
+}
+)";
+
+}  // namespace
+
+const char* uiVertexShaderSource() { return kVertex; }
+
+const char* uiFragmentShaderSource(UiShape kind) {
+  switch (kind) {
+    case UiShape::Glyph: return kGlyph;
+    case UiShape::Box: return kBox;
+    case UiShape::Ring: return kRing;
+    case UiShape::Triangle: return kTriangle;
+    case UiShape::Star: return kStar;
+    case UiShape::Texture: return kTexture;
+    case UiShape::Solid: return kSolid;
+  }
+  return kSolid;
+}
+
+}  // namespace engine

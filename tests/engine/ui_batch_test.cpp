@@ -1,0 +1,119 @@
+// The UI batch without GL: quads regrouped into a few draws by shape kind never change what lies
+// over what, and shapes draw over no more pixels than they need.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+
+#include "engine/ui/ui_batch.h"
+
+using namespace engine;
+
+namespace {
+
+// Each quad is told apart by its colour's red byte.
+Color tag(int i) { return Color{static_cast<float>(i) / 255.0f, 0, 0, 1}; }
+int tagOf(const UiVertex& v) { return static_cast<int>(v.color & 0xFF); }
+
+// Where each tagged quad ends up in the drawn order, and the kind it is drawn with.
+struct Drawn {
+  std::map<int, size_t> position;
+  std::map<int, UiShape> kind;
+};
+
+Drawn drawn(const UiBatch& b) {
+  Drawn d;
+  for (const UiDrawCommand& c : b.commands()) {
+    for (uint32_t q = c.firstQuad; q < c.firstQuad + c.quadCount; ++q) {
+      const int t = tagOf(b.vertices()[q * 4]);
+      if (!d.position.count(t)) d.position[t] = q;
+      d.kind[t] = c.kind;
+    }
+  }
+  return d;
+}
+
+TEST(UiBatch, OverlappingShapesStayInOrderWhileOthersShareADraw) {
+  UiBatch b;
+  b.begin(1280, 720);
+  // Three buttons (a small box under a label), a ring over the second's label, a star alone.
+  b.box(Rect{100, 100, 30, 20}, tag(1), 4);
+  b.glyph(Rect{105, 105, 10, 10}, 0, 0, 1, 1, tag(2), 0.1f);
+  b.box(Rect{300, 100, 30, 20}, tag(3), 4);
+  b.glyph(Rect{305, 105, 10, 10}, 0, 0, 1, 1, tag(4), 0.1f);
+  b.ring(Vec2(310, 110), 8, 2, tag(5));
+  b.box(Rect{500, 100, 30, 20}, tag(6), 4);
+  b.glyph(Rect{505, 105, 10, 10}, 0, 0, 1, 1, tag(7), 0.1f);
+  b.star(Vec2(700, 400), 20, tag(8));
+  // A box over everything drawn so far.
+  b.box(Rect{0, 0, 1280, 720}, withAlpha(tag(9), 0.5f));
+
+  const Drawn d = drawn(b);
+  for (auto [under, over] : {std::pair{1, 2}, {3, 4}, {4, 5}, {3, 5}, {6, 7}, {1, 9}, {5, 9}, {7, 9}, {8, 9}}) {
+    EXPECT_LT(d.position.at(under), d.position.at(over)) << under << " under " << over;
+  }
+  // Boxes, labels, the ring, the star and the cover: five draws for nine quads.
+  EXPECT_EQ(b.commands().size(), 5u);
+  EXPECT_EQ(d.kind.at(9), UiShape::Solid) << "a full-screen panel pays for no edge";
+}
+
+// Quads of one box's pieces, as rects in pixels, with their kinds.
+std::vector<std::pair<Rect, UiShape>> pieces(const UiBatch& b) {
+  std::vector<std::pair<Rect, UiShape>> out;
+  for (const UiDrawCommand& c : b.commands()) {
+    for (uint32_t q = c.firstQuad; q < c.firstQuad + c.quadCount; ++q) {
+      const UiVertex& lo = b.vertices()[q * 4];
+      const UiVertex& hi = b.vertices()[q * 4 + 2];
+      out.push_back({Rect{lo.x, lo.y, hi.x - lo.x, hi.y - lo.y}, c.kind});
+    }
+  }
+  return out;
+}
+
+float area(const std::vector<std::pair<Rect, UiShape>>& p, UiShape kind) {
+  float a = 0;
+  for (const auto& [r, k] : p) a += k == kind ? r.width * r.height : 0.0f;
+  return a;
+}
+
+TEST(UiBatch, ShapesCoverOnlyWhatTheyNeed) {
+  UiBatch b;
+  // A large rounded box: a flat inside and a rim of strips that tile the rest of its quad.
+  b.begin(1280, 720);
+  b.box(Rect{100.5f, 100.5f, 400, 200}, tag(1), 20);
+  auto p = pieces(b);
+  ASSERT_EQ(p.size(), 5u);
+  // Its corners may reach into the rounded ones while a pixel inside their arcs.
+  const float inset = 20.0f - 19.0f / std::sqrt(2.0f);
+  EXPECT_NEAR(area(p, UiShape::Solid), (400 - 2 * inset) * (200 - 2 * inset), 1.0f);
+  EXPECT_FLOAT_EQ(area(p, UiShape::Solid) + area(p, UiShape::Box), 402.0f * 202.0f);
+
+  // An outline has nothing inside to draw.
+  b.begin(1280, 720);
+  b.box(Rect{100, 100, 400, 200}, tag(1), 20, 3);
+  p = pieces(b);
+  EXPECT_EQ(area(p, UiShape::Solid), 0.0f);
+  EXPECT_LT(area(p, UiShape::Box), 402.0f * 202.0f * 0.3f);
+
+  // A rectangle on whole pixels is flat and exactly its size; off them it keeps its soft edge.
+  b.begin(1280, 720);
+  b.box(Rect{10, 20, 30, 40}, tag(1));
+  b.box(Rect{100.25f, 20, 10, 10}, tag(2));
+  p = pieces(b);
+  ASSERT_EQ(p.size(), 2u);
+  EXPECT_FLOAT_EQ(area(p, UiShape::Solid), 30.0f * 40.0f);
+  EXPECT_FLOAT_EQ(area(p, UiShape::Box), 12.0f * 12.0f);
+
+  // A ring cut at its centre and a star: quads no larger than the shapes plus a pixel.
+  b.begin(1280, 720);
+  b.ring(Vec2(200, 200), 50, 10, tag(1), 0.0f);
+  b.star(Vec2(600, 200), 50, tag(2));
+  p = pieces(b);
+  ASSERT_EQ(p.size(), 2u);
+  EXPECT_FLOAT_EQ(p[0].first.y, 199.0f);
+  EXPECT_FLOAT_EQ(p[0].first.height, 57.0f);
+  EXPECT_NEAR(p[1].first.width, 2 * 47.55f + 2, 0.01f);
+  EXPECT_NEAR(p[1].first.height, 50 + 40.45f + 2, 0.01f);
+}
+
+}  // namespace
