@@ -104,7 +104,6 @@ class WebPlatform final : public Platform {
   }
 
   bool open(const AppOptions& options) override {
-    SDL_SetHint(SDL_HINT_EMSCRIPTEN_KEYBOARD_ELEMENT, "#canvas");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
       logError("SDL: ", SDL_GetError());
       return false;

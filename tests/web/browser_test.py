@@ -349,6 +349,15 @@ def run(args):
         if args.screenshots:
             screenshot(browser, os.path.join(args.screenshots, "level-%s.png" % args.size))
 
+        # Keys reach the game from the page: Escape pauses and resumes.
+        for menu in (5, 10):
+            for kind in ("rawKeyDown", "keyUp"):
+                browser.send("Input.dispatchKeyEvent", {"type": kind, "key": "Escape", "code": "Escape",
+                                                        "windowsVirtualKeyCode": 27})
+                time.sleep(0.1)
+            game.script("wait-until PersistentRoot/Canvas MenuManager.m_SelectedMenu == %d timeout 3" % menu)
+        print("Escape paused and resumed the level")
+
         # The level's completion writes the store; it is copied to the browser's storage.
         syncs = browser.evaluate("Module.redoubtSyncs || 0")
         game.script("set Spawners/EnemyManager EnemyManager.m_EnemiesKilled 6\n"
