@@ -28,6 +28,8 @@ struct FrameWindow {
   double lastMs = 0.0;
   double sumMs = 0.0;
   double worstMs = 0.0;
+  double beganMs = 0.0;
+  double workMs = 0.0;
   int counted = 0;
   int drawCalls = 0;
 } gFrames;
@@ -36,7 +38,10 @@ struct FrameWindow {
 
 void setPagePixelRatio(double ratio) { gRatio = ratio > 0.0 ? ratio : 1.0; }
 
+void pageFrameBegan(double nowMs) { gFrames.beganMs = nowMs; }
+
 void setPageFrameStats(const RenderStats& stats, double nowMs) {
+  gFrames.workMs += nowMs - gFrames.beganMs;
   if (gFrames.frames++ > 0) {
     const double dt = nowMs - gFrames.lastMs;
     gFrames.sumMs += dt;
@@ -97,16 +102,18 @@ EMSCRIPTEN_KEEPALIVE const char* redoubt_page_rect(const char* path) {
 }
 
 // A member as a script reads it ("Type.field", "Type.field.y", "|Type.field|"), or
-// "error: " and why. "frames" as the path gives the frame count, the mean and worst time
-// between frames in milliseconds since the last such call, the draw calls and the screen size.
+// "error: " and why. "frames" as the path gives, since the last such call: the frame count,
+// the mean and worst time between frames and the mean time the game's frame took (ms), the
+// draw calls and the screen size.
 EMSCRIPTEN_KEEPALIVE const char* redoubt_page_read(const char* path, const char* member) {
   const std::string p = path ? path : "";
   if (p == "frames") {
     char text[160];
     const double mean = gFrames.counted ? gFrames.sumMs / gFrames.counted : 0.0;
-    std::snprintf(text, sizeof text, "%lld %.3f %.3f %d %dx%d", gFrames.frames, mean, gFrames.worstMs,
-                  gFrames.drawCalls, Screen::width(), Screen::height());
-    gFrames.sumMs = gFrames.worstMs = 0.0;
+    const double work = gFrames.counted ? gFrames.workMs / gFrames.counted : 0.0;
+    std::snprintf(text, sizeof text, "%lld %.3f %.3f %d %dx%d %.3f", gFrames.frames, mean, gFrames.worstMs,
+                  gFrames.drawCalls, Screen::width(), Screen::height(), work);
+    gFrames.sumMs = gFrames.worstMs = gFrames.workMs = 0.0;
     gFrames.counted = 0;
     gAnswer = text;
     return gAnswer.c_str();

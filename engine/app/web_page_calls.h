@@ -9,7 +9,9 @@ namespace engine {
 
 void runPageScript();
 void setPagePixelRatio(double ratio);
-// Counts frames and the time between them (milliseconds since the page opened).
+// Counts frames, the time between them and the time the game spent on each (milliseconds
+// since the page opened, at the frame's start and at its end).
+void pageFrameBegan(double nowMs);
 void setPageFrameStats(const RenderStats& stats, double nowMs);
 
 }  // namespace engine

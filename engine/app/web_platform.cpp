@@ -143,6 +143,7 @@ class WebPlatform final : public Platform {
   }
 
   bool pollEvents() override {
+    pageFrameBegan(emscripten_get_now());
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
       if (e.type == SDL_FINGERDOWN || e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_KEYDOWN) startSound();

@@ -378,6 +378,20 @@ def run(args):
                     "expect-global g_LevelsUnlockedEnvironment[0] 1")
         print("after a reload the store still holds the opened level")
 
+        # A damaged save in the browser's storage is moved aside on the next visit and the game
+        # starts afresh, as it does on a disk.
+        browser.evaluate("new Promise((done) => { for (const n of FS.readdir('/data')) "
+                         "if (n.startsWith('save.db')) FS.writeFile('/data/' + n, 'not a database '.repeat(300)); "
+                         "FS.syncfs(false, done); })")
+        browser.evaluate("window.redoubtOldPage = true")
+        browser.send("Page.reload", {"ignoreCache": False})
+        game.wait_running()
+        game.script("wait-frames 2\nexpect-key EnvirLevelsUnlocked0 absent")
+        moved = browser.evaluate("FS.readdir('/data').filter((n) => n.startsWith('save.db.damaged-')).length")
+        if moved != 1:
+            raise Fail("the damaged save was not moved aside (%s)" % browser.evaluate("FS.readdir('/data').join(' ')"))
+        print("a damaged save is moved aside and the game starts afresh")
+
         if args.measure:
             measure(game, args.measure)
         return 0
@@ -397,8 +411,9 @@ def measure(game, seconds):
     time.sleep(5)  # shaders compile on first use
     game.read("frames", "")
     time.sleep(seconds)
-    frames, mean, worst, draws, size = game.read("frames", "").split()
-    print("battle frame time: mean %s ms, worst %s ms, %s draws, %s" % (mean, worst, draws, size))
+    frames, mean, worst, draws, size, work = game.read("frames", "").split()
+    print("battle: a frame every %s ms (worst %s), the game's part of it %s ms, %s draws, %s"
+          % (mean, worst, work, draws, size))
 
 
 def main():
