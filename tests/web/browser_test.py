@@ -317,7 +317,8 @@ def run(args):
         game.script("wait-until PersistentRoot/Canvas MenuManager.m_SelectedMenu == 2 timeout 5")
         if args.screenshots:
             screenshot(browser, os.path.join(args.screenshots, "guns-%s.png" % args.size))
-        print("gun selection reached by a touch")
+        print("gun selection reached by a touch; full screen after the first tap: %s"
+              % browser.evaluate("!!document.fullscreenElement"))
         game.tap("PersistentRoot/Canvas/GunSelection/Next")
         game.script("wait-until PersistentRoot/Canvas MenuManager.m_SelectedMenu == 3 timeout 5")
         game.tap("PersistentRoot/Canvas/EnvironmentSelection/Levels/Level1")
@@ -423,7 +424,7 @@ def main():
     p.add_argument("--ratio", type=float, default=1.0)
     p.add_argument("--screenshots")
     p.add_argument("--measure", type=float, default=0)
-    p.add_argument("--query", default="?windowed")
+    p.add_argument("--query", default="", help="appended to the page's address, e.g. ?windowed")
     sys.exit(run(p.parse_args()))
 
 
