@@ -10,6 +10,7 @@ Exits 77 (skipped) when there is no Chromium or no web build. Standard library o
                   [--measure SECONDS]   (after the checks: the bot plays level 1, frame times)
 """
 import argparse
+import base64
 import functools
 import http.server
 import json
@@ -226,7 +227,7 @@ class Game:
 
 
 def screenshot(browser, path=None):
-    data = __import__("base64").b64decode(browser.send("Page.captureScreenshot", {"format": "png"})["data"])
+    data = base64.b64decode(browser.send("Page.captureScreenshot", {"format": "png"})["data"])
     if path:
         with open(path, "wb") as f:
             f.write(data)

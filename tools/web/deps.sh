@@ -10,20 +10,12 @@ prefix=$cache/prefix
 mkdir -p "$cache/src" "$prefix/include" "$prefix/lib"
 export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
 
-# The version of a source package: the one the installed -dev package came from, else the
-# mirror's candidate.
-source_version() {  # source-package binary-package
-  local v
-  v=$(dpkg-query -W -f='${source:Version}' "$2" 2>/dev/null || true)
-  if [[ -z "$v" ]]; then v=$(apt-cache showsrc "$1" 2>/dev/null | sed -n 's/^Version: //p' | head -1); fi
-  echo "$v"
-}
-
-# apt-get with a deb-src copy of the machine's own mirror list and a list folder of its own, so
-# the system's apt state is not touched.
+# apt-get or apt-cache (the first argument) with a deb-src copy of the machine's own mirror list
+# and a list folder of its own, so the system's apt state is not touched.
 apt_src() {
-  local etc=$cache/apt
-  if [[ ! -f $etc/sources.list ]]; then
+  local tool=$1 etc=$cache/apt list=$cache/apt-sources.list
+  shift
+  if [[ ! -f $list ]]; then
     mkdir -p "$etc/lists/partial"
     local found=0
     for f in /etc/apt/sources.list.d/*.sources; do
@@ -32,16 +24,26 @@ apt_src() {
       found=1
     done
     if [[ -f /etc/apt/sources.list ]]; then
-      grep -E '^deb ' /etc/apt/sources.list | sed 's/^deb /deb-src /' > "$etc/sources.list" || true
+      grep -E '^deb ' /etc/apt/sources.list | sed 's/^deb /deb-src /' > "$list.new" || true
     else
-      : > "$etc/sources.list"
+      : > "$list.new"
     fi
-    (( found )) || [[ -s $etc/sources.list ]] || { echo "deps: no apt sources found" >&2; exit 1; }
-    apt-get -o Dir::Etc::SourceList="$etc/sources.list" -o Dir::Etc::SourceParts="$etc" \
+    (( found )) || [[ -s $list.new ]] || { echo "deps: no apt sources found" >&2; exit 1; }
+    apt-get -o Dir::Etc::SourceList="$list.new" -o Dir::Etc::SourceParts="$etc" \
       -o Dir::State::Lists="$etc/lists" -qq update
+    mv "$list.new" "$list"
   fi
-  apt-get -o Dir::Etc::SourceList="$etc/sources.list" -o Dir::Etc::SourceParts="$etc" \
+  "$tool" -o Dir::Etc::SourceList="$list" -o Dir::Etc::SourceParts="$etc" \
     -o Dir::State::Lists="$etc/lists" -qq "$@"
+}
+
+# The version of a source package: the one the installed -dev package came from, else the
+# mirror's candidate.
+source_version() {  # source-package binary-package
+  local v
+  v=$(dpkg-query -W -f='${source:Version}' "$2" 2>/dev/null || true)
+  if [[ -z "$v" ]]; then v=$(apt_src apt-cache showsrc "$1" | sed -n 's/^Version: //p' | head -1); fi
+  echo "$v"
 }
 
 # Unpacks a source package once; echoes its folder.
@@ -49,7 +51,7 @@ fetch() {  # source-package version
   local dir=$cache/src/$1-$2
   if [[ ! -d $dir/unpacked ]]; then
     rm -rf "$dir" && mkdir -p "$dir"
-    (cd "$dir" && apt_src source --download-only "$1=$2" >&2 &&
+    (cd "$dir" && apt_src apt-get source --download-only "$1=$2" >&2 &&
       dpkg-source --no-check -x ./*.dsc unpacked >&2)
   fi
   echo "$dir/unpacked"
@@ -63,7 +65,9 @@ if ! stamp_ok sdl2 "$sdl_v"; then
   src=$(fetch libsdl2 "$sdl_v")
   rm -rf "$cache/build-sdl2"
   emcmake cmake -S "$src" -B "$cache/build-sdl2" -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" \
-    -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_THREADS=OFF -DSDL_PTHREADS=OFF >/dev/null
+    -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_THREADS=OFF -DSDL_PTHREADS=OFF \
+    -DSDL_RENDER=OFF -DSDL_JOYSTICK=OFF -DSDL_HAPTIC=OFF -DSDL_HIDAPI=OFF -DSDL_POWER=OFF -DSDL_SENSOR=OFF \
+    -DSDL_LOCALE=OFF -DSDL_MISC=OFF >/dev/null
   cmake --build "$cache/build-sdl2" "$jobs" >/dev/null
   cmake --install "$cache/build-sdl2" >/dev/null
   echo "$sdl_v" > "$prefix/.sdl2"
@@ -74,12 +78,16 @@ if ! stamp_ok bullet "$bullet_v"; then
   echo "deps: Bullet $bullet_v" >&2
   src=$(fetch bullet "$bullet_v")
   rm -rf "$cache/build-bullet"
-  emcmake cmake -S "$src" -B "$cache/build-bullet" -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" \
-    -DBUILD_SHARED_LIBS=OFF -DBUILD_CPU_DEMOS=OFF -DBUILD_OPENGL3_DEMOS=OFF -DBUILD_BULLET2_DEMOS=OFF \
-    -DBUILD_EXTRAS=OFF -DBUILD_UNIT_TESTS=OFF -DBUILD_PYBULLET=OFF -DBUILD_ENET=OFF -DBUILD_CLSOCKET=OFF \
-    -DUSE_GRAPHICAL_BENCHMARK=OFF -DBUILD_BULLET3=OFF -DINSTALL_LIBS=ON -DINSTALL_CMAKE_FILES=OFF >/dev/null
-  cmake --build "$cache/build-bullet" "$jobs" >/dev/null
-  cmake --install "$cache/build-bullet" >/dev/null
+  emcmake cmake -S "$src" -B "$cache/build-bullet" -DCMAKE_BUILD_TYPE=Release -DBUILD_SHARED_LIBS=OFF \
+    -DBUILD_CPU_DEMOS=OFF -DBUILD_OPENGL3_DEMOS=OFF -DBUILD_BULLET2_DEMOS=OFF -DBUILD_EXTRAS=OFF \
+    -DBUILD_UNIT_TESTS=OFF -DBUILD_PYBULLET=OFF -DBUILD_ENET=OFF -DBUILD_CLSOCKET=OFF \
+    -DUSE_GRAPHICAL_BENCHMARK=OFF -DBUILD_BULLET3=OFF >/dev/null
+  # Only the three libraries the game links, and their headers where Debian puts them.
+  cmake --build "$cache/build-bullet" "$jobs" --target BulletDynamics BulletCollision LinearMath >/dev/null
+  find "$cache/build-bullet" -name 'libBulletDynamics.a' -o -name 'libBulletCollision.a' -o -name 'libLinearMath.a' |
+    xargs -I{} cp {} "$prefix/lib/"
+  mkdir -p "$prefix/include/bullet"
+  (cd "$src/src" && find . -name '*.h' -exec cp --parents {} "$prefix/include/bullet/" \;)
   echo "$bullet_v" > "$prefix/.bullet"
 fi
 
