@@ -85,10 +85,23 @@ EM_JS(void, web_sync_storage, (), {
   FS.syncfs(false, done);
 });
 
+// A page cannot close itself: when the game quits, the page says so.
+EM_JS(void, web_show_ended, (), {
+  const box = document.getElementById('loading');
+  const status = document.getElementById('status');
+  const bar = document.getElementById('bar');
+  const canvas = document.getElementById('canvas');
+  if (canvas) canvas.style.display = 'none';
+  if (status) status.textContent = 'The game has ended. Reload the page to play again.';
+  if (bar) bar.style.display = 'none';
+  if (box) box.style.display = 'block';
+});
+
 void frameCallback(void* frame) {
   if (!(*static_cast<std::function<bool()>*>(frame))()) {
     emscripten_cancel_main_loop();
     logInfo("the main loop ended");
+    web_show_ended();
   }
 }
 
