@@ -2,6 +2,9 @@
 
 #include <spawn.h>
 #include <sys/wait.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 #include <cstdio>
 #include <filesystem>
@@ -21,6 +24,10 @@
 #include "engine/store/key_value_store.h"
 
 namespace engine {
+
+#ifdef __EMSCRIPTEN__
+EM_JS(void, openInNewTab, (const char* url), { window.open(UTF8ToString(url), '_blank', 'noopener'); });
+#endif
 
 AppHooks& appHooks() {
   static AppHooks hooks;
@@ -61,6 +68,9 @@ void Application::openUrl(std::string_view url) {
   }
   logInfo("openUrl: ", url);
   if (!platform_ || platform_->isHeadless()) return;
+#ifdef __EMSCRIPTEN__
+  openInNewTab(std::string(url).c_str());
+#else
   // The address is one argument to xdg-open, never a shell command line.
   std::string u(url);
   char* argv[] = {const_cast<char*>("xdg-open"), u.data(), nullptr};
@@ -70,6 +80,7 @@ void Application::openUrl(std::string_view url) {
   } else {
     logWarning("openUrl: xdg-open is not available");
   }
+#endif
 }
 
 Reachability Application::reachability() const {
@@ -80,6 +91,7 @@ Reachability Application::reachability() const {
 // it and starts another, as closing and reopening the app would.
 bool Application::startSession() {
   store_ = KeyValueStore::open((std::filesystem::path(dataDir_) / "save.db").string());
+  store_->setCommitListener([this] { platform_->storeWritten(); });
   if (options_.fresh) {
     store_->deleteAll();
     options_.fresh = false;  // a restart keeps what this run saved
@@ -176,7 +188,11 @@ int Application::run() {
     std::fprintf(stderr, "redoubt: --screenshot needs a window; headless runs draw nothing\n");
     return 2;
   }
+#ifdef __EMSCRIPTEN__
+  platform_ = options_.headless ? makeHeadlessPlatform() : makeWebPlatform();
+#else
   platform_ = options_.headless ? makeHeadlessPlatform() : makeDesktopPlatform();
+#endif
   if (!platform_->open(options_)) {
     logError("the platform could not start");
     return 3;
@@ -193,61 +209,68 @@ int Application::run() {
   }
   if (!startSession()) return usageError_ ? 2 : 3;
 
-  int exitCode = 0;
-  bool lastFrame = false;
-  while (!quitRequested_) {
-    if (restartRequested_) {
-      restartRequested_ = false;
-      logInfo("restart: ending the app's state and starting again");
-      input_->cancelAll();
-      endSession();
-      for (auto& reset : appHooks().resetStatics) reset();
-      if (!startSession()) return usageError_ ? 2 : 3;
-    }
-    if (!platform_->pollEvents()) break;
-    if (script_) {
-      script_->runFrame();
-      if (script_->failed()) {
-        std::fprintf(stderr, "%s\n", script_->failure().c_str());
-        exitCode = 1;
-        break;
-      }
-      // A screenshot asked for by the last line is taken before the run ends.
-      if (script_->finished() && !options_.frames && !options_.seconds) {
-        if (screenshotRequest_.empty()) break;
-        lastFrame = true;
-      }
-      if (restartRequested_) continue;
-    }
-    input_->beginFrame();
-    router_->route(*input_);
-    for (auto& hook : appHooks().beforeFrame) hook(*world_);
-    float dt = platform_->frameSeconds();
-    world_->step(dt);
-    // Widget rectangles follow the layout even where nothing is drawn, so touches and scripted
-    // clicks land where the player would see the widgets.
-    layoutUi(*world_, Screen::width(), Screen::height());
-    ++framesRun_;
-    secondsRun_ = world_->time().time;
-    platform_->present(*world_);
-    if (!screenshotRequest_.empty()) {
-      if (!platform_->saveScreenshot(screenshotRequest_)) {
-        logError("screenshot: could not save ", screenshotRequest_);
-        exitCode = 1;
-        break;
-      }
-      screenshotRequest_.clear();
-    }
-    if (lastFrame) break;
-    if (options_.frames && framesRun_ >= *options_.frames) break;
-    if (options_.seconds && secondsRun_ + 1e-9 >= *options_.seconds) break;
-  }
+  platform_->runLoop([this] { return runFrame(); });
+  if (sessionFailed_) return exitCode_;
   if (!options_.screenshot.empty() && !platform_->saveScreenshot(options_.screenshot)) {
     logError("screenshot: could not save ", options_.screenshot);
-    if (exitCode == 0) exitCode = 1;
+    if (exitCode_ == 0) exitCode_ = 1;
   }
-  if (platform_->isHeadless() || script_) printSummary(exitCode);
-  return exitCode;
+  if (platform_->isHeadless() || script_) printSummary(exitCode_);
+  return exitCode_;
+}
+
+bool Application::runFrame() {
+  if (quitRequested_) return false;
+  if (restartRequested_) {
+    restartRequested_ = false;
+    logInfo("restart: ending the app's state and starting again");
+    input_->cancelAll();
+    endSession();
+    for (auto& reset : appHooks().resetStatics) reset();
+    if (!startSession()) {
+      exitCode_ = usageError_ ? 2 : 3;
+      sessionFailed_ = true;
+      return false;
+    }
+  }
+  if (!platform_->pollEvents()) return false;
+  if (script_) {
+    script_->runFrame();
+    if (script_->failed()) {
+      std::fprintf(stderr, "%s\n", script_->failure().c_str());
+      exitCode_ = 1;
+      return false;
+    }
+    // A screenshot asked for by the last line is taken before the run ends.
+    if (script_->finished() && !options_.frames && !options_.seconds) {
+      if (screenshotRequest_.empty()) return false;
+      lastFrame_ = true;
+    }
+    if (restartRequested_) return true;
+  }
+  input_->beginFrame();
+  router_->route(*input_);
+  for (auto& hook : appHooks().beforeFrame) hook(*world_);
+  float dt = platform_->frameSeconds();
+  world_->step(dt);
+  // Widget rectangles follow the layout even where nothing is drawn, so touches and scripted
+  // clicks land where the player would see the widgets.
+  layoutUi(*world_, Screen::width(), Screen::height());
+  ++framesRun_;
+  secondsRun_ = world_->time().time;
+  platform_->present(*world_);
+  if (!screenshotRequest_.empty()) {
+    if (!platform_->saveScreenshot(screenshotRequest_)) {
+      logError("screenshot: could not save ", screenshotRequest_);
+      exitCode_ = 1;
+      return false;
+    }
+    screenshotRequest_.clear();
+  }
+  if (lastFrame_) return false;
+  if (options_.frames && framesRun_ >= *options_.frames) return false;
+  if (options_.seconds && secondsRun_ + 1e-9 >= *options_.seconds) return false;
+  return true;
 }
 
 }  // namespace engine

@@ -53,10 +53,19 @@ class Platform {
   // What the last present drew (all zero where nothing is drawn).
   virtual RenderStats renderStats() const { return {}; }
   virtual bool isHeadless() const = 0;
+  // Calls frame until it returns false. A browser calls it from its own frame callback instead,
+  // and this never returns there.
+  virtual void runLoop(const std::function<bool()>& frame) {
+    while (frame()) {
+    }
+  }
+  // The save store committed a write (a browser copies the file to its persistent storage).
+  virtual void storeWritten() {}
 };
 
 std::unique_ptr<Platform> makeHeadlessPlatform();
 std::unique_ptr<Platform> makeDesktopPlatform();
+std::unique_ptr<Platform> makeWebPlatform();
 
 class Application final : public AppServices {
  public:
@@ -86,6 +95,8 @@ class Application final : public AppServices {
   void printSummary(int exitCode) const;
   // False (each conflict printed) when two component types took one name.
   static bool typesRegisteredOnce();
+  // One turn of the main loop; false when the loop ends (exitCode_ says how).
+  bool runFrame();
 
   AppOptions options_;
   std::string dataDir_;
@@ -102,6 +113,9 @@ class Application final : public AppServices {
   bool restartRequested_ = false;
   bool usageError_ = false;
   std::string screenshotRequest_;
+  int exitCode_ = 0;
+  bool lastFrame_ = false;      // the script ended; its screenshot is taken, then the run ends
+  bool sessionFailed_ = false;  // a restart could not start the app again: nothing more to do
   int64_t framesRun_ = 0;
   double secondsRun_ = 0.0;
 };

@@ -1,8 +1,12 @@
 #include "engine/app/network_reachability.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#else
 #include <ifaddrs.h>
 #include <net/if.h>
 #include <sys/socket.h>
+#endif
 
 #include "engine/core/globals.h"
 
@@ -17,6 +21,11 @@ const bool registered = [] {
   return true;
 }();
 
+#ifdef __EMSCRIPTEN__
+// A page sees no interfaces; the browser says whether it is on a network.
+EM_JS(int, browserOnline, (), { return navigator.onLine ? 1 : 0; });
+bool anyInterfaceUp() { return browserOnline() != 0; }
+#else
 bool anyInterfaceUp() {
   ifaddrs* list = nullptr;
   if (getifaddrs(&list) != 0) return false;
@@ -32,6 +41,7 @@ bool anyInterfaceUp() {
   freeifaddrs(list);
   return up;
 }
+#endif
 
 }  // namespace
 

@@ -13,7 +13,7 @@
 // the frame's per-frame callbacks (step 6 of the frame), owned by the component that started
 // them. A routine waits for the next frame, for seconds of game time, for seconds of real time
 // (unaffected by the time scale), or until another routine it started has finished.
-#include <coroutine>
+#include "engine/core/coroutine_compat.h"
 #include <cstdint>
 #include <utility>
 
@@ -27,16 +27,16 @@ class Routine {
     WaitKind wait = WaitKind::None;
     double wakeTime = 0.0;          // for the timed waits
     uint64_t waitFrame = 0;         // frame in which the wait began
-    std::coroutine_handle<promise_type> child;  // awaited sub-routine
-    std::coroutine_handle<promise_type> parent; // routine awaiting this one
+    coro::coroutine_handle<promise_type> child;  // awaited sub-routine
+    coro::coroutine_handle<promise_type> parent; // routine awaiting this one
 
-    Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
-    std::suspend_always initial_suspend() noexcept { return {}; }
-    std::suspend_always final_suspend() noexcept { return {}; }
+    Routine get_return_object() { return Routine(coro::coroutine_handle<promise_type>::from_promise(*this)); }
+    coro::suspend_always initial_suspend() noexcept { return {}; }
+    coro::suspend_always final_suspend() noexcept { return {}; }
     void return_void() {}
     void unhandled_exception();
   };
-  using Handle = std::coroutine_handle<promise_type>;
+  using Handle = coro::coroutine_handle<promise_type>;
 
   Routine() = default;
   explicit Routine(Handle h) : handle_(h) {}

@@ -366,6 +366,8 @@ void KeyValueStore::commit(sqlite3_stmt* statement, int bindResult, std::string_
   if (code != SQLITE_DONE) {
     logError("KeyValueStore: could not save ", what, " to ", filePath_, ": ", describe(db_, code),
              "; the change holds in memory for this run only");
+  } else if (committed_) {
+    committed_();
   }
 }
 

@@ -71,6 +71,10 @@ class KeyValueStore {
   // Not needed for durability; useful before the app is suspended or the file is copied.
   void flush();
 
+  // Called after every write the file has committed (a browser copies the file to its lasting
+  // storage then).
+  void setCommitListener(std::function<void()> listener) { committed_ = std::move(listener); }
+
   // The file behind the store; empty when the store is in memory only.
   const std::string& filePath() const { return filePath_; }
   bool isPersistent() const { return db_ != nullptr; }
@@ -101,6 +105,7 @@ class KeyValueStore {
   sqlite3_stmt* delete_ = nullptr;
   sqlite3_stmt* deleteAll_ = nullptr;
   std::unordered_map<std::string, StoredValue, KeyHash, std::equal_to<>> values_;
+  std::function<void()> committed_;
 };
 
 }  // namespace engine

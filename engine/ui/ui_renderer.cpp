@@ -5,10 +5,8 @@
 #include <string>
 #include <vector>
 
-#define GL_GLEXT_PROTOTYPES
-#include <GL/glcorearb.h>
-
 #include "engine/core/log.h"
+#include "engine/render/gl/gl_api.h"
 #include "engine/input/input.h"
 #include "engine/ui/button.h"
 #include "engine/ui/font_atlas.h"

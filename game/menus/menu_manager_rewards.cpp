@@ -1,6 +1,5 @@
 // The menu component's bullet counter.
-#include <charconv>
-
+#include "engine/core/float_chars.h"
 #include "game/core/script_global.h"
 #include "game/menus/menu_manager.h"
 #include "game/weapons/weapon.h"
@@ -14,8 +13,7 @@ void MenuManager::RemainingBullets() {
   // The shortest decimal form (a whole number shows no point), built without the heap: this
   // runs on every shot.
   char buf[32];
-  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, bulletsLeft);
-  std::string_view text(buf, ec == std::errc() ? static_cast<size_t>(end - buf) : 0);
+  std::string_view text = engine::floatChars(buf, buf + sizeof buf, bulletsLeft);
   if (engine::Text* t = m_TxtRemainingBulletsR.get()) t->setText(text);
   if (engine::Text* t = m_TxtRemainingBulletsL.get()) t->setText(text);
 }

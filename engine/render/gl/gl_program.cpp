@@ -9,7 +9,11 @@ namespace engine::gl {
 namespace {
 
 // Desktop GL 3.3 core; the same bodies compile as "#version 300 es" with a default precision.
+#ifdef __EMSCRIPTEN__
+constexpr const char* kVersion = "#version 300 es\nprecision highp float;\n";
+#else
 constexpr const char* kVersion = "#version 330 core\n";
+#endif
 
 GLuint compile(std::string_view name, GLenum stage, const char* source) {
   GLuint shader = glCreateShader(stage);
