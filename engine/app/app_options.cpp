@@ -35,7 +35,9 @@ std::string appHelpText() {
   --version              show the version and the commit it was built from
   --headless             run without a window or sound device, with a fixed frame time
   --script FILE          run a scenario script (headless); exits 1 when an expectation fails
-  --bot                  let the built-in bot play (headless or windowed)
+  --bot                  let the built-in bot play (headless or windowed); the run ends
+                         once the level is won or lost
+  --bot-report FILE      with --bot: append one CSV row of the bot's results to FILE
   --seed N               seed of the random source (default 1)
   --frames N             stop after N frames
   --seconds S            stop after S seconds of game time
@@ -83,6 +85,7 @@ bool parseAppOptions(int argc, const char* const* argv, AppOptions& o, std::stri
     else if (a == "--data-dir") { if (!value(v)) return false; o.dataDir = v; }
     else if (a == "--screenshot") { if (!value(v)) return false; o.screenshot = v; }
     else if (a == "--level") { if (!value(v)) return false; o.level = v; }
+    else if (a == "--bot-report") { if (!value(v)) return false; o.botReport = v; }
     else if (a == "--audio-out") { if (!value(v)) return false; o.audioOut = v; }
     else if (a == "--log-level") {
       if (!value(v)) return false;
@@ -127,6 +130,10 @@ bool parseAppOptions(int argc, const char* const* argv, AppOptions& o, std::stri
       error = "unknown option " + std::string(a) + " (see --help)";
       return false;
     }
+  }
+  if (!o.botReport.empty() && !o.bot) {
+    error = "--bot-report needs --bot";
+    return false;
   }
   if (!o.audioOut.empty() && !o.headless) {
     error = "--audio-out needs --headless (a window plays through the sound device)";

@@ -22,6 +22,7 @@ struct AppOptions {
   std::string screenshot;
   std::string audioOut;           // headless: the mix written to this WAV file
   std::string level;              // "ENV:LEVEL", read by the game
+  std::string botReport;          // with --bot: the CSV file the bot appends its row to
   std::string logLevel = "info";
   uint64_t seed = 1;
   std::optional<int64_t> frames;

@@ -1,17 +1,22 @@
 #include "game/bot/bot.h"
 
 #include <cmath>
+#include <cstdio>
+#include <filesystem>
 #include <iterator>
 #include <vector>
 
 #include "engine/app/application.h"
 #include "engine/app/scenario.h"
+#include "engine/app/services.h"
+#include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
 #include "engine/input/rect_widget.h"
 #include "engine/input/scripted_input.h"
 #include "engine/math/rotation.h"
 #include "game/core/battle_state.h"
+#include "game/core/script_global.h"
 #include "game/level/game_manager.h"
 #include "game/hostiles/armoured_vehicle.h"
 #include "game/hostiles/bomber.h"
@@ -34,15 +39,29 @@ constexpr float kKitBelowHealth = 30.0f;
 constexpr int kStrikeOnBunch = 3;
 constexpr float kBunchRadius = 10.0f;
 
+// A hostile counts as in sight when it lies in front of the player within the view's reach:
+// the body's yaw limit plus half the camera's width, and nearer than the fog's far end.
+constexpr float kSightHalfAngle = 30.0f + 45.0f;
+constexpr float kSightRange = 140.0f;
+
 struct State {
   bool enabled = false;
+  bool endRunAtOutcome = false;  // started by --bot: the run ends with the level
+  std::string reportFile;
+  uint64_t seed = 0;
   bool fingerDown = false;
   bool firing = false;
   engine::Vec2 finger{0.0f};
   int framesPlayed = 0;
   int framesFiring = 0;
+  int framesInSight = 0;
+  double startTime = -1.0;       // game time of the first frame played
+  double firstSight = -1.0;      // seconds from the start to the first hostile in sight
+  double endTime = -1.0;         // game time the outcome was shown
+  int environment = 0, level = 0;
   int kills[kHostileFamilies] = {};
   int rockets = 0, kits = 0, strikes = 0;  // support items used
+  float health = 100.0f;
   float lowestHealth = 100.0f;
   std::string result = "playing";
   std::vector<engine::SceneObject*> candidates;
@@ -54,13 +73,13 @@ State& S() {
 }
 
 // What the bot shoots at: each family's tag, the height of the point it aims at over the
-// hostile's origin, and how much nearer than it is it counts (aircraft fire hardest).
+// hostile's origin (a soldier's chest, above the cover he fires from), and how much nearer than it is it counts (aircraft fire hardest).
 struct Quarry {
   const char* tag;
   float aimHeight;
   float distanceWeight;
 };
-constexpr Quarry kQuarries[] = {{"Flesh", 1.2f, 1.0f}, {"Jeep", 1.0f, 0.8f}, {"Tank", 1.1f, 1.0f}, {"Jet", 0.0f, 0.5f}};
+constexpr Quarry kQuarries[] = {{"Flesh", 1.5f, 1.0f}, {"Jeep", 1.0f, 0.8f}, {"Tank", 1.1f, 1.0f}, {"Jet", 0.0f, 0.5f}};
 bool Alive(const engine::SceneObject& o) {
   if (const Enemy* e = o.getComponentInParent<Enemy>()) return e->m_EnemyHealth > 0.0f;
   if (const ArmouredVehicle* v = o.getComponentInParent<ArmouredVehicle>()) return v->State() != VehicleStates::DESTROYED;
@@ -88,6 +107,24 @@ engine::SceneObject* NextTarget(engine::World& world, const engine::Vec3& from, 
     }
   }
   return best;
+}
+
+bool AnyInSight(engine::World& world, const engine::Vec3& eye, const engine::Vec3& forward) {
+  static const engine::TagId tags[] = {engine::tagId(kQuarries[0].tag), engine::tagId(kQuarries[1].tag),
+                                       engine::tagId(kQuarries[2].tag), engine::tagId(kQuarries[3].tag)};
+  const float cosLimit = std::cos(glm::radians(kSightHalfAngle));
+  for (engine::TagId tag : tags) {
+    world.findAllWithTag(tag, S().candidates);
+    for (engine::SceneObject* o : S().candidates) {
+      if (!Alive(*o)) continue;
+      engine::Vec3 d = o->position() - eye;
+      d.y = 0.0f;
+      float length = glm::length(d);
+      if (length < 0.01f || length > kSightRange) continue;
+      if (glm::dot(d / length, forward) >= cosLimit) return true;
+    }
+  }
+  return false;
 }
 
 // A tap on a support button that is usable now; false when it is not.
@@ -159,17 +196,30 @@ void Frame(engine::World& world) {
   UIManager* ui = UIManager::Instance();
   if (!input || !menu || !cam || !ui) return;
   if (!battle::Running()) {
-    if (menu->m_SelectedMenu == EnumMenus::GameComplete) s.result = "level complete";
-    if (menu->m_SelectedMenu == EnumMenus::GameOver) s.result = "level lost";
+    if (s.framesPlayed > 0 && s.endTime < 0.0) {
+      if (menu->m_SelectedMenu == EnumMenus::GameComplete) s.result = "won";
+      if (menu->m_SelectedMenu == EnumMenus::GameOver) s.result = "lost";
+      if (s.result != "playing") {
+        s.endTime = world.time().time;
+        engine::AppServices* app = engine::services().app;
+        if (s.endRunAtOutcome && app) app->quit();
+      }
+    }
     ReleaseFire(ui);
     LiftFinger(*input);
     return;
+  }
+  if (s.framesPlayed == 0) {
+    s.startTime = world.time().time;
+    s.environment = ScriptGlobal::g_SelectedEnvironment;
+    s.level = ScriptGlobal::g_SelectedLevel;
   }
   ++s.framesPlayed;
   for (int f = 0; f < kHostileFamilies; ++f) s.kills[f] = battle::Kills(static_cast<HostileFamily>(f));
   if (GameManager* gm = GameManager::instance.get()) {
     engine::SceneObject* rig = gm->m_Palyer.get();
     if (Player* p = rig ? rig->getComponentInChildren<Player>(true) : nullptr) {
+      s.health = p->PlayerHealth;
       s.lowestHealth = std::min(s.lowestHealth, p->PlayerHealth);
       UseSupport(world, *menu, p->PlayerHealth);
     }
@@ -179,6 +229,10 @@ void Frame(engine::World& world) {
   engine::SceneObject* area = ui->m_TouchCamRotateArea.get();
   engine::RectWidget* areaRect = area ? area->getComponent<engine::RectWidget>() : nullptr;
   if (!camera || !areaRect) return;
+  if (AnyInSight(world, camera->position(), engine::Vec3(0.0f, 0.0f, 1.0f))) {
+    ++s.framesInSight;
+    if (s.firstSight < 0.0) s.firstSight = world.time().time - s.startTime;
+  }
   engine::Vec3 aimAt(0.0f);
   engine::SceneObject* target = NextTarget(world, camera->position(), aimAt);
   if (!target) {
@@ -221,15 +275,54 @@ void Frame(engine::World& world) {
   if (s.firing) ++s.framesFiring;
 }
 
+namespace {
+
+double PlayedSeconds(const State& s) {
+  if (s.startTime < 0.0) return 0.0;
+  double end = s.endTime >= 0.0 ? s.endTime : engine::World::current() ? engine::World::current()->time().time : s.startTime;
+  return end - s.startTime;
+}
+
+int Percent(int part, int whole) { return whole > 0 ? static_cast<int>(std::lround(100.0 * part / whole)) : 0; }
+
+// Appends the run's row to the report, with the header first in a new or empty file.
+void WriteReport(const State& s) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  bool fresh = !fs::exists(s.reportFile, ec) || fs::file_size(s.reportFile, ec) == 0;
+  FILE* f = std::fopen(s.reportFile.c_str(), "a");
+  if (!f) {
+    engine::logError("bot: cannot write the report ", s.reportFile);
+    return;
+  }
+  if (fresh) {
+    std::fputs("environment,level,seed,outcome,seconds,soldiers,tanks,jeeps,aircraft,shots_fired,shots_hit,"
+               "health_left,lowest_health,rockets,health_kits,air_strikes,first_sight,in_sight_percent\n",
+               f);
+  }
+  battle::ShotTally shots = battle::Shots();
+  std::fprintf(f, "%d,%d,%llu,%s,%.2f,%d,%d,%d,%d,%d,%d,%.1f,%.1f,%d,%d,%d,%.2f,%d\n", s.environment + 1,
+               s.level + 1, static_cast<unsigned long long>(s.seed), s.result.c_str(), PlayedSeconds(s), s.kills[0],
+               s.kills[1], s.kills[2], s.kills[3], shots.fired, shots.hit, s.health, s.lowestHealth, s.rockets,
+               s.kits, s.strikes, s.firstSight, Percent(s.framesInSight, s.framesPlayed));
+  std::fclose(f);
+}
+
+}  // namespace
+
 std::string Summary() {
   const State& s = S();
   if (s.framesPlayed == 0) return "";
-  char line[320];
+  battle::ShotTally shots = battle::Shots();
+  char line[400];
   std::snprintf(line, sizeof line,
-                "bot: %s; killed %d soldiers, %d tanks, %d jeeps, %d aircraft; fired on %d of %d frames; lowest health %.1f; "
-                "used %d rockets, %d health kits, %d air strikes",
-                s.result.c_str(), s.kills[0], s.kills[1], s.kills[2], s.kills[3], s.framesFiring, s.framesPlayed,
-                s.lowestHealth, s.rockets, s.kits, s.strikes);
+                "bot: level %d:%d %s after %.1f s; killed %d soldiers, %d tanks, %d jeeps, %d aircraft; "
+                "shots %d fired, %d hit; health %.1f left (lowest %.1f); used %d rockets, %d health kits, "
+                "%d air strikes; first hostile in sight at %.1f s, one in sight on %d%% of frames",
+                s.environment + 1, s.level + 1, s.result.c_str(), PlayedSeconds(s), s.kills[0], s.kills[1],
+                s.kills[2], s.kills[3], shots.fired, shots.hit, s.health, s.lowestHealth, s.rockets, s.kits,
+                s.strikes, s.firstSight, Percent(s.framesInSight, s.framesPlayed));
+  if (!s.reportFile.empty()) WriteReport(s);
   return line;
 }
 
@@ -238,15 +331,24 @@ namespace {
 const bool kRegistered = [] {
   auto& hooks = engine::appHooks();
   hooks.started.push_back([](engine::World&, const engine::AppOptions& options) -> std::string {
-    if (options.bot) SetEnabled(true);
+    if (options.bot) {
+      SetEnabled(true);
+      S().endRunAtOutcome = true;
+    }
+    S().reportFile = options.botReport;
+    S().seed = options.seed;
     return {};
   });
   hooks.beforeFrame.push_back([](engine::World& world) { Frame(world); });
   hooks.summary.push_back([] { return Summary(); });
   hooks.resetStatics.push_back([] {
-    bool on = S().enabled;
-    S() = State{};
-    S().enabled = on;
+    State kept;
+    kept.enabled = S().enabled;
+    kept.endRunAtOutcome = S().endRunAtOutcome;
+    kept.reportFile = S().reportFile;
+    kept.seed = S().seed;
+    S() = kept;
+    battle::ResetShots();
   });
   engine::ScenarioCommands::instance().add(
       "bot", "bot on|off", [](engine::ScenarioRunner& r, const engine::ScenarioLine& l) {

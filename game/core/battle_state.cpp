@@ -32,6 +32,7 @@ struct State {
   void (*showAmmo)(engine::Component&) = nullptr;
   std::array<Borrowed<int>, kHostileFamilies> kills;
   std::array<Borrowed<const engine::Ref<engine::Text>>, kHostileFamilies> labels;
+  ShotTally shots;
 };
 
 State& state() {
@@ -42,6 +43,11 @@ State& state() {
 size_t At(HostileFamily family) { return static_cast<size_t>(family); }
 
 }  // namespace
+
+void recordShot() { ++state().shots.fired; }
+void recordHit() { ++state().shots.hit; }
+ShotTally Shots() { return state().shots; }
+void ResetShots() { state().shots = ShotTally{}; }
 
 void AttachRunSwitch(const engine::Component& owner, bool (*running)(const engine::Component&)) {
   state().switchOwner = engine::Ref<engine::Component>(&owner);

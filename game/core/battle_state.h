@@ -41,6 +41,16 @@ void ShowKills();
 void AttachAmmoDisplay(engine::Component& owner, void (*show)(engine::Component& owner));
 void ShowRemainingBullets();
 
+// The player's shots in this run: every bullet fired, and those that damaged a hostile.
+struct ShotTally {
+  int fired = 0;
+  int hit = 0;
+};
+void recordShot();
+void recordHit();
+ShotTally Shots();
+void ResetShots();
+
 // One hostile of the family died: counts it, shows the new count and runs the level's
 // completion check.
 void recordKill(HostileFamily family);

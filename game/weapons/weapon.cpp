@@ -201,6 +201,7 @@ void Weapon::FireDown() {
   }
   PlayGunSound(m_FireSoundType, GunSoundSource::Weapon);
   ++m_BulletsFired;
+  battle::recordShot();
   battle::ShowRemainingBullets();
   m_ConuterFireRate = 0.0f;
   if (engine::Animation* a = m_anims.get()) a->stop();

@@ -4,6 +4,7 @@
 #include "engine/core/world.h"
 #include "engine/math/rotation.h"
 #include "engine/ui/image.h"
+#include "game/core/battle_state.h"
 #include "game/hud/ui_manager.h"
 #include "game/weapons/damage_target.h"
 #include "game/weapons/weapon.h"
@@ -77,6 +78,7 @@ void Weapon::CreatBulletImpact() {
   Mark mark = rule ? rule->mark : Mark::Metal;
   // A damaging tag on an object without the hostile's component still gets its mark.
   if (rule && rule->damages && ApplyDamageTo(hitObject, rule->family, SelectedGun().Damage.u_Current)) {
+    battle::recordHit();
     ChangeCroshairColorRed();
   }
   WeaponManager* wm = WeaponManager::Instance();

@@ -11,15 +11,15 @@ import json
 import math
 import pathlib
 
-from scenery import LOOKS, scenery_pieces
+from scenery import LOOKS, cover_wall, scenery_pieces
 
 LEVELS_PER_ENVIRONMENT = 35
 ENVIRONMENTS = [
-    # name, scenery colour hint, spread of the paths (x), depth of the field (z), height of the
-    # ground (y)
-    ("Desert", 28.0, 80.0, -10.5),
-    ("Forest", 22.0, 70.0, -10.5),
-    ("Snow", 32.0, 90.0, -19.0),
+    # name, spread of the paths (x), depth of the battle (z: where the soldiers' paths start),
+    # depth of the air (z: where the bombers come in), height of the ground (y)
+    ("Desert", 20.0, 42.0, 80.0, -10.5),
+    ("Forest", 17.0, 38.0, 70.0, -10.5),
+    ("Snow", 22.0, 45.0, 90.0, -19.0),
 ]
 # An air-strike missile explodes once it falls below its battlefield's detonation height (-9.5,
 # -18 in the third) and vanishes unexploded on touching anything first. Each ground lies just
@@ -27,54 +27,110 @@ ENVIRONMENTS = [
 # missiles explode over open ground. Everything of a battlefield (scenery, paths, the firing
 # position the player is put at) sits under its root, raised or lowered with it.
 
+# The difficulty curve. A level's place on it is its number in the battlefield plus a head start
+# for the later battlefields; each family joins at a place and then grows by one every few
+# levels, up to a cap.
+CURVE = dict(
+    battlefield_head_start=3,      # levels: the second battlefield starts as the first's fourth
+    soldiers_first=6,              # soldier quota of the first level
+    soldiers_per_level=1,
+    alive_soldiers_first=3,        # soldiers on the field at once, one more every few levels
+    alive_soldiers_every=4,
+    alive_soldiers_cap=10,
+    # family: (joins at level, one more every N levels, cap of alive at once, alive one more every)
+    tanks=(3, 8, 3, 12),
+    jeeps=(5, 10, 2, 14),
+    aircraft=(7, 12, 2, 16),
+    third_aircraft_from=20,        # from here half the aircraft fly the spawner's own loop
+)
+
 
 def level(env_index, n):
-    """Level n (0-based) of an environment: quotas and limits rising with n."""
-    step = n + env_index * 3
-    soldiers = 6 + step
-    tanks = 0 if n < 2 else 1 + step // 8
-    jeeps = 0 if n < 4 else 1 + step // 10
-    jets = 0 if n < 6 else 1 + step // 12
+    """Level n (0-based) of an environment: quotas and limits rising with n along CURVE."""
+    c = CURVE
+    step = n + env_index * c["battlefield_head_start"]
+    soldiers = c["soldiers_first"] + c["soldiers_per_level"] * step
+
+    def family(key):
+        joins, every, cap, alive_every = c[key]
+        if n + 1 < joins:
+            return 0, 0
+        return 1 + step // every, min(1 + step // alive_every, cap)
+
+    tanks, max_tanks = family("tanks")
+    jeeps, max_jeeps = family("jeeps")
+    jets, max_jets = family("aircraft")
     k1 = soldiers // 2
     k2 = soldiers // 3
     k3 = soldiers - k1 - k2
     t1 = (tanks + 1) // 2
     t2 = tanks - t1
-    # From the twentieth level on, half the aircraft are of the third kind (their own loop).
-    j3 = jets // 2 if n >= 19 else 0
+    j3 = jets // 2 if n + 1 >= c["third_aircraft_from"] else 0
     j1 = jets - j3
     return {
         "m_EnemiesToKill": soldiers,
-        "m_MaxActiveEnemies": min(3 + step // 4, 10),
+        "m_MaxActiveEnemies": min(c["alive_soldiers_first"] + step // c["alive_soldiers_every"], c["alive_soldiers_cap"]),
         "m_NumberEnemyType1": k1,
         "m_NumberEnemyType2": k2,
         "m_NumberEnemyType3": k3,
         "m_Tankstokill": tanks,
-        "m_MaxActiveTanks": 0 if tanks == 0 else min(1 + step // 12, 3),
+        "m_MaxActiveTanks": max_tanks,
         "m_NumberTankType1": t1,
         "m_NumberTankType2": t2,
         "m_NumberTankType3": 0,
         "m_Jeepstokill": jeeps,
-        "m_MaxActiveJeeps": 0 if jeeps == 0 else min(1 + step // 14, 2),
+        "m_MaxActiveJeeps": max_jeeps,
         "m_NumberJeepType1": jeeps,
         "m_NumberJetType1": j1,
         "m_NumberJetType2": 0,
         "m_NumberJetType3": j3,
         "m_FighterJetstokill": jets,
-        "m_MaxActiveFighterJets": 0 if jets == 0 else min(1 + step // 16, 2),
+        "m_MaxActiveFighterJets": max_jets,
     }
 
 
-def ground_path(name, start_x, end_x, depth, stops, shots, drops=0, stay=0):
-    """A path over the ground from far (z = depth) to near (z about 16), with `stops` waypoints."""
+def ground_path(name, start_x, end_x, depth, stops, shots, drops=0, stay=0, near=16.0):
+    """A path over the ground from far (z = depth) to near (z = near), with `stops` waypoints."""
     points = []
     for i in range(stops):
         t = i / max(1, stops - 1)
         x = start_x + (end_x - start_x) * t + 3.0 * math.sin(t * 3.1)
-        z = depth - (depth - 16.0) * t
+        z = depth - (depth - near) * t
         points.append((x, 0.0, z))
     objects = [{"name": f"WP{i}", "position": [round(p[0], 2), p[1], round(p[2], 2)]} for i, p in enumerate(points)]
     return objects, shots, drops, stay
+
+
+# A soldier's path is a run of cover posts: at each it fires from behind a low wall between it
+# and the player, then steps sideways out past the wall's end (a waypoint with no shots, passed
+# without a pause) and advances to the next post. The walls stay below the 1.0 m a soldier's
+# obstacle ray is cast at, so soldiers walk round them by their paths and never take a detour;
+# at the end of the path a soldier peeks out and back between its last post and the step beside it.
+SOLDIER_NEAREST = 13.0   # z of the last post
+COVER_AHEAD = 1.3        # the wall's centre, metres in front of the post
+COVER_LENGTH = 2.0
+SIDE_STEP = 2.6          # clear of the wall's end by more than a soldier's width
+
+
+def soldier_path(start_x, end_x, depth, posts, shots):
+    """Waypoints (objects), shots per waypoint and the cover walls of one soldier path."""
+    side = 1.0 if end_x >= start_x else -1.0
+    objects, shot_list, walls = [], [], []
+    for k in range(posts):
+        t = k / max(1, posts - 1)
+        x = start_x + (end_x - start_x) * t
+        z = depth - (depth - SOLDIER_NEAREST) * t
+        # The step out is toward the path's drift, so the way on to the next post bends away
+        # from the wall just left.
+        for px, n in ((x, shots), (x + side * SIDE_STEP, 0)):
+            objects.append({"name": f"WP{len(objects)}", "position": [round(px, 2), 0.0, round(z, 2)]})
+            shot_list.append(n)
+        # Square to the way forward, so the step out along the post's line stays clear of it.
+        walls.append((x, z - COVER_AHEAD, 0.0))
+    for o in objects:
+        x, _, z = o["position"]
+        assert math.degrees(math.atan2(abs(x), z)) <= 28.0, f"soldier waypoint {x}, {z} outside the field of fire"
+    return objects, shot_list, walls
 
 
 # Vehicles stop to fire and drop soldiers at the inner waypoints. A drop number is compared
@@ -127,13 +183,16 @@ def road(name, objects, width):
 
 
 ROAD = [0.33, 0.31, 0.28, 1]
+# The ground reaches past the backdrop and beyond the flanks, under the fog's far end.
+GROUND_FAR = 170.0
+GROUND_WIDTH = 240.0
 
 
 def ground_renderer(name):
     return {"type": "MeshRenderer", "mesh": "box", "color": LOOKS[name]["ground"], "static": True}
 
 
-def environment(index, name, spread, depth, ground_y):
+def environment(index, name, spread, depth, air_depth, ground_y):
     root = f"Environment{index + 1}"
     paths = {"EnemyPaths": [], "TankPaths": [], "JeepPaths": [], "AeroplanePaths": []}
     records = {"EnemyPaths": [], "TankPaths": [], "JeepPaths": [], "AeroplanePaths": []}
@@ -153,25 +212,30 @@ def environment(index, name, spread, depth, ground_y):
     roads = []
 
     # Soldier paths 0-3 from the spawner, 4 for soldiers dropped by vehicles (near the middle).
-    for i, (sx, ex) in enumerate([(-spread, -8), (-spread / 3, -3), (spread / 3, 3), (spread, 8)]):
-        objs, shots, _, _ = ground_path("", sx, ex, depth, 5, 6 + i % 2 * 2)
+    cover = []
+    for i, (sx, ex) in enumerate([(-spread, -6), (-spread / 3, -2), (spread / 3, 2), (spread, 6)]):
+        objs, shots, walls = soldier_path(sx, ex, depth - 3 * (i % 2), 4, 6 + i % 2 * 2)
         add("EnemyPaths", objs, shots, 0, 0)
-    objs, shots, _, _ = ground_path("", 0, 0, depth * 0.6, 4, 6)
+        cover += walls
+    objs, shots, walls = soldier_path(-3, 3, depth * 0.6, 2, 6)
     add("EnemyPaths", objs, shots, 0, 0)
+    cover += walls
+    cover_pieces = [cover_wall(name, f"Cover{k}", (x, z), yaw) for k, (x, z, yaw) in enumerate(cover)]
     # Every path ends inside the player's field of fire (his view turns 30 degrees either way).
     for i, (sx, ex) in enumerate([(-spread * 0.8, -6), (spread * 0.8, 6)]):
-        objs, _, _, _ = ground_path("", sx, ex, depth + 10, 4, 0)
+        objs, _, _, _ = ground_path("", sx, ex, depth + 10, 4, 0, near=18.0)
         add("TankPaths", objs, 3, TANK_DROPS, 2)
         roads += road(f"TankRoad{i}", objs, 4.0)
-    for i, (sx, ex) in enumerate([(-spread, -6), (spread, 6)]):
-        objs, _, _, _ = ground_path("", sx, ex, depth, 4, 0)
+    for i, (sx, ex) in enumerate([(-spread, -8), (spread, 8)]):
+        objs, _, _, _ = ground_path("", sx, ex, depth + 4, 4, 0, near=17.0)
         add("JeepPaths", objs, JEEP_SHOTS, JEEP_DROPS, 1)
         roads += road(f"JeepRoad{i}", objs, 3.0)
     # Path 0 is the support jet's; bombers take 1 or 2.
-    run = support_path(depth, 30.0)
+    # The support jet drops its payload over the battle; bombers circle wider and higher.
+    run = support_path(depth * 1.3, 30.0)
     add("AeroplanePaths", air_objects(run), [n for _, n in run], 0, 0)
     for side, height in [(1.0, 24.0), (-1.0, 28.0)]:
-        loop = bomber_path(side, depth, height)
+        loop = bomber_path(side, air_depth, height)
         add("AeroplanePaths", air_objects(loop), [n for _, n in loop], 0, 0)
 
     env_object = {
@@ -182,9 +246,10 @@ def environment(index, name, spread, depth, ground_y):
             {"name": "Scenery", "active": False, "components": [{"type": "FiringPosition"}], "children": [
                 # Its top lies 2 cm below the waypoints, so that rays along the soldiers' feet
                 # do not graze it.
-                {"name": "Ground", "tag": "Dirt", "position": [0, -0.52, depth / 2], "scale": [spread * 4, 1, depth * 1.6],
+                {"name": "Ground", "tag": "Dirt", "position": [0, -0.52, GROUND_FAR / 2 - 30],
+                 "scale": [GROUND_WIDTH, 1, GROUND_FAR + 30],
                  "components": [{"type": "BoxCollider"}, ground_renderer(name)]},
-            ] + roads + scenery_pieces(name, spread, depth)},
+            ] + roads + cover_pieces + scenery_pieces(name, spread, depth)},
             {"name": "Paths", "children": [{"name": k, "children": v} for k, v in paths.items()]},
         ],
     }
@@ -210,14 +275,14 @@ def aeroplane_manager():
                                 {"wayPointLocation": f"{base}/Path{i}/WP{k}", "bulletsToFire": n}
                                 for k, (_, n) in enumerate(own[i])]} for i in (0, 1)]}],
             # The loops are shared by the battlefields: they sit over the first two grounds.
-            "children": [{"name": "Paths", "position": [0, ENVIRONMENTS[0][3], 0], "children": [
+            "children": [{"name": "Paths", "position": [0, ENVIRONMENTS[0][4], 0], "children": [
                 {"name": f"Path{i}", "children": air_objects(own[i])} for i in (0, 1)]}]}
 
 
 def main():
     env_objects, env_records = [], []
-    for i, (name, spread, depth, ground_y) in enumerate(ENVIRONMENTS):
-        o, r = environment(i, name, spread, depth, ground_y)
+    for i, (name, spread, depth, air_depth, ground_y) in enumerate(ENVIRONMENTS):
+        o, r = environment(i, name, spread, depth, air_depth, ground_y)
         env_objects.append(o)
         env_records.append(r)
     scene = {"objects": [

@@ -19,10 +19,10 @@ SOLDIERS = {
     2: (150, True, 5.0, "#6A4A2E", "#3A2A1A"),
     3: (250, False, 4.0, "#2E3A48", "#1A2028"),
 }
-# Soldiers start their paths 70-96 m from the player, where a man-sized (2 m) soldier is 13 px
-# tall at 720 lines with the player's 60-degree view: a speck on a phone. Model and collider are
-# drawn this much larger, so that the farthest start (96 m) shows a soldier 30 px tall.
-MODEL_SCALE = 2.35
+# Soldiers start their paths at most 46 m from the player. Model and collider are drawn a quarter
+# over life size (2.5 m with the helmet), so that a soldier there is over 30 px tall at 720 lines
+# with the player's 60-degree view.
+MODEL_SCALE = 1.25
 SKIN = "#C8956A"
 GUN_METAL = "#1C1C1E"
 FLASH = [1.0, 0.75, 0.3, 1.0]

@@ -135,6 +135,31 @@ def ridge(name, z, spread, color, kind):
     return group(name, [0, 0, 0], 0, hills)
 
 
+COVER_LOOK = {
+    # the wall a soldier fires from behind: mesh colour and impact surface
+    "Desert": ("bags", "Dirt"),
+    "Forest": ("log", "Wood"),
+    "Snow": ("bags", "Dirt"),
+}
+LOG = [0.42, 0.30, 0.18, 1]
+
+
+def cover_wall(battlefield, name, position, yaw):
+    """Low cover in front of a soldier's post, facing the player: sandbags, or logs in the
+    forest. Its top (0.95 m) stays below a soldier's obstacle ray and hides him to the hips."""
+    look = LOOKS[battlefield]
+    kind, tag = COVER_LOOK[battlefield]
+    if kind == "log":
+        parts = [piece(f"Log{k}", "cylinder", LOG if k % 2 == 0 else DARK_WOOD, [0, 0.16 + 0.3 * k, 0],
+                       [0.32, 1.0, 0.32], [0, 0, 90], tag, {"type": "BoxCollider", "size": [1, 2, 1]})
+                 for k in range(3)]
+    else:
+        c = look["bags"]
+        parts = [solid_box("Bags", c, [0, 0.3, 0], [2.0, 0.6, 0.7], tag),
+                 solid_box("TopBags", c, [0, 0.75, -0.05], [1.8, 0.3, 0.55], tag)]
+    return group(name, [position[0], 0, position[1]], round(yaw, 2), parts)
+
+
 # --- layouts -----------------------------------------------------------------------------
 
 def near_props(look, spread):
