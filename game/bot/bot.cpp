@@ -33,6 +33,7 @@ constexpr int kLookFinger = 9;          // a finger id no mouse or real touch ta
 constexpr float kPixelsPerDegree = 10.0f;
 constexpr float kMaxDragPixels = 120.0f;  // per frame, like a quick but human swipe
 constexpr float kFireWithinDegrees = 2.5f;
+constexpr float kReachDegrees = 30.0f + kFireWithinDegrees;
 // The support items: a kit below this health, a strike on this many ground hostiles within a
 // missile's soldier radius of one of them.
 constexpr float kKitBelowHealth = 30.0f;
@@ -99,6 +100,9 @@ engine::SceneObject* NextTarget(engine::World& world, const engine::Vec3& from, 
     for (engine::SceneObject* o : S().candidates) {
       if (!Alive(*o)) continue;
       engine::Vec3 point = o->position() + engine::Vec3(0.0f, q.aimHeight, 0.0f);
+      // Past the view's turn (30 degrees either side of the field) the crosshair cannot reach it.
+      engine::Vec3 flat = point - from;
+      if (std::fabs(glm::degrees(std::atan2(flat.x, flat.z))) > kReachDegrees) continue;
       float d = glm::distance(point, from);
       if (d * q.distanceWeight >= bestScore) continue;
       bestScore = d * q.distanceWeight;

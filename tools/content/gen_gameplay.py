@@ -222,8 +222,9 @@ def environment(index, name, spread, depth, air_depth, ground_y):
     cover += walls
     cover_pieces = [cover_wall(name, f"Cover{k}", (x, z), yaw) for k, (x, z, yaw) in enumerate(cover)]
     # Every path ends inside the player's field of fire (his view turns 30 degrees either way).
-    for i, (sx, ex) in enumerate([(-spread * 0.8, -6), (spread * 0.8, 6)]):
-        objs, _, _, _ = ground_path("", sx, ex, depth + 10, 4, 0, near=18.0)
+    # A tank's detour (4 m aside, 8 m along) from its last waypoint stays inside the field of fire.
+    for i, (sx, ex) in enumerate([(-spread * 0.8, -3), (spread * 0.8, 3)]):
+        objs, _, _, _ = ground_path("", sx, ex, depth + 10, 4, 0, near=22.0)
         add("TankPaths", objs, 3, TANK_DROPS, 2)
         roads += road(f"TankRoad{i}", objs, 4.0)
     for i, (sx, ex) in enumerate([(-spread, -8), (spread, 8)]):
