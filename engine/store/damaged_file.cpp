@@ -14,6 +14,7 @@ namespace fs = std::filesystem;
 
 // Main file first: it names the copy, and a failure there leaves everything in place.
 constexpr std::array<const char*, 4> kSuffixes = {"", "-wal", "-shm", "-journal"};
+constexpr std::array<const char*, 2> kWalSuffixes = {"-wal", "-shm"};
 // Far more copies than a player could make in one second; past it something else is wrong.
 constexpr int kMaxCopiesPerSecond = 1000;
 
@@ -42,15 +43,15 @@ std::optional<std::string> freeName(const std::string& base) {
   return std::nullopt;
 }
 
-}  // namespace
-
-std::optional<std::string> moveDamagedFileAside(const std::string& filePath, std::string* error) {
-  std::optional<std::string> target = freeName(concat(filePath, ".damaged-", timeStamp()));
+template <size_t N>
+std::optional<std::string> moveSet(const std::string& filePath, const std::string& base,
+                                   const std::array<const char*, N>& suffixes, std::string* error) {
+  std::optional<std::string> target = freeName(base);
   if (!target) {
     *error = concat("no free name for a copy of ", filePath);
     return std::nullopt;
   }
-  for (const char* suffix : kSuffixes) {
+  for (const char* suffix : suffixes) {
     std::string from = filePath + suffix;
     if (!exists(from)) continue;
     std::error_code ec;
@@ -61,6 +62,29 @@ std::optional<std::string> moveDamagedFileAside(const std::string& filePath, std
     }
   }
   return target;
+}
+
+}  // namespace
+
+std::optional<std::string> moveDamagedFileAside(const std::string& filePath, std::string* error) {
+  return moveSet(filePath, concat(filePath, ".damaged-", timeStamp()), kSuffixes, error);
+}
+
+std::optional<std::string> moveWalAside(const std::string& filePath, std::string* error) {
+  return moveSet(filePath, concat(filePath, ".stale-", timeStamp()), kWalSuffixes, error);
+}
+
+bool restoreWal(const std::string& filePath, const std::string& base, std::string* error) {
+  for (const char* suffix : kWalSuffixes) {
+    if (!exists(base + suffix)) continue;
+    std::error_code ec;
+    fs::rename(base + suffix, filePath + suffix, ec);
+    if (ec) {
+      *error = concat("cannot rename ", base, suffix, " back to ", filePath, suffix, ": ", ec.message());
+      return false;
+    }
+  }
+  return true;
 }
 
 }  // namespace engine

@@ -13,4 +13,10 @@ namespace engine {
 // Returns the new path of the main file, or nothing with the reason in *error.
 std::optional<std::string> moveDamagedFileAside(const std::string& filePath, std::string* error);
 
+// Renames filePath's -wal and -shm to "<filePath>.stale-YYYYMMDD-HHMMSS-wal" / "-shm" (same
+// naming rules) and returns that base name ("<filePath>.stale-..."), or nothing with *error.
+std::optional<std::string> moveWalAside(const std::string& filePath, std::string* error);
+// Puts them back from the base name moveWalAside returned.
+bool restoreWal(const std::string& filePath, const std::string& base, std::string* error);
+
 }  // namespace engine

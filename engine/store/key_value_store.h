@@ -5,13 +5,19 @@
 // Durability: every set/delete is its own committed transaction (WAL journal, synchronous=FULL),
 // so once the call returns the change survives a kill of the process and a power loss. A write
 // costs a device sync (well under a millisecond on a desktop SSD, more on a phone's flash):
-// write on changes, not every frame.
+// write on changes, not every frame. A change that spans keys goes through a Batch, so a kill
+// leaves all of it or none of it:
+//
+//   bool saved = store.batch().setInt("cash", cash + reward).setInt("level", next).commit();
 //
 // Reads are served from an in-memory copy loaded at open and kept write-through, so a get costs
 // one hash lookup and no SQL. Keys are compared byte for byte (case-sensitive, any bytes).
 //
-// Failures never reach the caller: a damaged file is moved aside at open and the store starts
-// empty; a failed write is logged and the value stays in memory for the rest of the run.
+// Failures never reach the caller. Only real damage (not a database, a failed integrity check,
+// a schema not ours) sets a file aside, and the rows still readable are copied out of it first.
+// A file that reads but cannot be written now (read-only, disk full, locked, a newer version,
+// a table or trigger that refuses writes) is loaded and left untouched: writes are kept in
+// memory, one error line says so, and savingFailed() lets the game tell the player.
 //
 // One thread only (the engine's): the store holds no lock.
 #include <functional>
@@ -21,6 +27,7 @@
 #include <string_view>
 #include <unordered_map>
 #include <variant>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -32,14 +39,23 @@ using StoredValue = std::variant<int, float>;
 
 class KeyValueStore {
  public:
+  class Batch;
+
   // Opens the store at filePath, creating missing parent folders and the file. Never returns
   // null and never throws.
-  // - A file that cannot be read as a store (not a database, corrupt pages, a failed integrity
-  //   check, a schema not ours) is renamed with its -wal/-shm/-journal companions to
-  //   "<filePath>.damaged-YYYYMMDD-HHMMSS" (local time; "-2", "-3", ... when taken), an empty
-  //   store is created at filePath, and a warning line names both paths.
-  // - If no store file can be used at all (folder not writable, disk full, file locked by
-  //   another process), the store lives in memory only and an error line says why.
+  // - A damaged file (not a database, corrupt pages, a failed integrity check, another
+  //   program's database) is renamed with its -wal/-shm/-journal companions to
+  //   "<filePath>.damaged-YYYYMMDD-HHMMSS" (local time; "-2", "-3", ... when taken), a new store
+  //   is created at filePath holding every row that could still be read from it, and a warning
+  //   line names both paths.
+  // - A -wal that makes an intact file look damaged (left from another copy of the file) is set
+  //   aside as "<filePath>.stale-wal-..." and the file is used without it.
+  // - A file that can be read but not written (read-only file or folder, disk full, a lock held
+  //   by another process, a newer store version, a table of another shape, a trigger that
+  //   aborts writes) is opened read-only: its values are loaded, the file is never changed or
+  //   moved, writes are kept in memory for this run, savingFailed() is true, and one error
+  //   line says why.
+  // - If no file can be read at all, the store starts empty in memory with the same flag.
   static std::unique_ptr<KeyValueStore> open(const std::string& filePath);
 
   // A store that keeps values for its own lifetime only.
@@ -67,6 +83,10 @@ class KeyValueStore {
   void deleteKey(std::string_view key);
   void deleteAll();
 
+  // Collects writes to commit as one transaction: after a kill or power loss the file holds all
+  // of them or none. Nothing is visible to get/find until commit() succeeds.
+  Batch batch();
+
   // Moves committed writes from the WAL into the main file (a checkpoint) and empties the WAL.
   // Not needed for durability; useful before the app is suspended or the file is copied.
   void flush();
@@ -77,27 +97,52 @@ class KeyValueStore {
 
   // The file behind the store; empty when the store is in memory only.
   const std::string& filePath() const { return filePath_; }
+  // True while writes go to the file.
   bool isPersistent() const { return db_ != nullptr; }
+  // True when this run's changes are not (all) on the file: the store fell back to read-only or
+  // memory at open, or a write failed since. Stays true for the rest of the run; a store made
+  // with openInMemory() never sets it.
+  bool savingFailed() const { return savingFailed_; }
 
  private:
   struct OpenFailure;
+  struct Change {
+    std::string key;
+    std::optional<StoredValue> value;  // nothing: delete the key
+  };
   struct KeyHash {
     using is_transparent = void;
     size_t operator()(std::string_view key) const { return std::hash<std::string_view>{}(key); }
   };
 
   explicit KeyValueStore(std::string filePath);
-  // Opens filePath_ and loads it; on failure the store is left closed.
+  // Opens filePath_ for writing and loads it; on failure the store is left closed.
   std::optional<OpenFailure> attach();
-  // Accepts a store of ours or an empty database (*isEmpty); reads only.
-  std::optional<OpenFailure> checkSchema(bool* isEmpty);
+  // Loads filePath_ without writing to it (read-only, or immutable as a last resort); the
+  // connection is closed again. Values already loaded stay when it fails.
+  std::optional<OpenFailure> loadReadOnly();
+  // Opens filePath_ with the given flags and checks it is a store of ours (or an empty
+  // database: *isEmpty). A newer version passes when allowNewer.
+  std::optional<OpenFailure> openChecked(const std::string& name, int flags, bool allowNewer,
+                                         bool* isEmpty);
+  std::optional<OpenFailure> checkSchema(bool allowNewer, bool* isEmpty);
   std::optional<OpenFailure> load();
+  // One insert inside a transaction that is rolled back: a store that reads but refuses writes
+  // shows here rather than at the player's first save.
+  std::optional<OpenFailure> trialWrite();
+  // After a failed open: reads what can be read, flags the store and says so in one line.
+  void fallBack(std::string_view why);
+  // After the file looked damaged with a -wal beside it: tries the file without that -wal.
+  std::optional<OpenFailure> retryWithoutWal();
   void close();
 
   void remember(std::string_view key, StoredValue value);
   void saveValue(std::string_view key, StoredValue value);
+  // Binds one change to its statement and steps it; SQLITE_DONE on success.
+  int step(const Change& change);
   // Steps a bound write statement and resets it; logs an error when it fails.
   void commit(sqlite3_stmt* statement, int bindResult, std::string_view what);
+  bool commitBatch(std::vector<Change>& changes);
 
   std::string filePath_;
   sqlite3* db_ = nullptr;  // null for an in-memory store
@@ -106,6 +151,29 @@ class KeyValueStore {
   sqlite3_stmt* deleteAll_ = nullptr;
   std::unordered_map<std::string, StoredValue, KeyHash, std::equal_to<>> values_;
   std::function<void()> committed_;
+  bool savingFailed_ = false;
+};
+
+// Writes to commit together (see KeyValueStore::batch). Dropping a batch without commit()
+// discards it. The store must outlive it.
+class KeyValueStore::Batch {
+ public:
+  Batch& setInt(std::string_view key, int value);
+  // NaN is refused with an error line, as by KeyValueStore::setFloat.
+  Batch& setFloat(std::string_view key, float value);
+  Batch& deleteKey(std::string_view key);
+
+  // Writes every change in one transaction, then applies them to the values read by get/find.
+  // True when they are on the file (or kept in memory by a store that cannot save, as single
+  // writes are). False, with an error line, when the transaction failed: then nothing changed,
+  // in the file or in memory. Later writes of the same key win. The batch is empty afterwards.
+  bool commit();
+
+ private:
+  friend class KeyValueStore;
+  explicit Batch(KeyValueStore& store) : store_(&store) {}
+  KeyValueStore* store_;
+  std::vector<Change> changes_;
 };
 
 }  // namespace engine

@@ -204,10 +204,11 @@ void writeSampleStore(const fs::path& path) {
   for (int i = 0; i < 400; ++i) store->setInt(concat("progress.level.", i, ".best-time"), i);
 }
 
-TEST_F(KeyValueStoreTest, DamagedFileIsSetAsideAndAnEmptyStoreTakesItsPlace) {
+TEST_F(KeyValueStoreTest, DamagedFileIsSetAsideAndItsReadableRowsCarriedOver) {
   struct Damage {
     const char* name;
     void (*apply)(const fs::path&);
+    size_t leastKept;  // rows the new store must hold again
   };
   const Damage damages[] = {
       {"garbage over the whole file",
@@ -215,16 +216,25 @@ TEST_F(KeyValueStoreTest, DamagedFileIsSetAsideAndAnEmptyStoreTakesItsPlace) {
          std::string bytes = readBytes(p);
          for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>((i * 131 + 7) & 0xff);
          writeBytes(p, bytes);
-       }},
+       },
+       0},
       {"truncated database",
-       [](const fs::path& p) { fs::resize_file(p, fs::file_size(p) / 2 + 100); }},
+       [](const fs::path& p) { fs::resize_file(p, fs::file_size(p) / 2 + 100); }, 0},
       {"garbage over an interior page",
        [](const fs::path& p) {
          std::string bytes = readBytes(p);
          ASSERT_GT(bytes.size(), 3u * 4096u);
          for (size_t i = 4096; i < 2 * 4096; ++i) bytes[i] = static_cast<char>(i * 37);
          writeBytes(p, bytes);
-       }},
+       },
+       0},
+      {"last page zeroed",
+       [](const fs::path& p) {
+         std::string bytes = readBytes(p);
+         std::fill(bytes.end() - 4096, bytes.end(), '\0');
+         writeBytes(p, bytes);
+       },
+       200},
       {"another program's database",
        [](const fs::path& p) {
          fs::remove(p);
@@ -233,8 +243,9 @@ TEST_F(KeyValueStoreTest, DamagedFileIsSetAsideAndAnEmptyStoreTakesItsPlace) {
          sqlite3_exec(db, "CREATE TABLE scores (name TEXT, points INTEGER)", nullptr, nullptr,
                       nullptr);
          sqlite3_close(db);
-       }},
-      {"short text file", [](const fs::path& p) { writeBytes(p, "not a save\n"); }},
+       },
+       0},
+      {"short text file", [](const fs::path& p) { writeBytes(p, "not a save\n"); }, 0},
   };
   for (const Damage& damage : damages) {
     SCOPED_TRACE(damage.name);
@@ -245,10 +256,18 @@ TEST_F(KeyValueStoreTest, DamagedFileIsSetAsideAndAnEmptyStoreTakesItsPlace) {
     const std::string damagedBytes = readBytes(path);
 
     LogCapture log;
+    size_t kept = 0;
     {
       auto store = KeyValueStore::open(path.string());
       EXPECT_TRUE(store->isPersistent());
-      EXPECT_FALSE(store->hasKey("progress.level.0.best-time"));
+      EXPECT_FALSE(store->savingFailed());
+      for (int i = 0; i < 400; ++i) {
+        std::string key = concat("progress.level.", i, ".best-time");
+        if (!store->hasKey(key)) continue;
+        ++kept;
+        EXPECT_EQ(store->getInt(key, -1), i) << key;
+      }
+      EXPECT_GE(kept, damage.leastKept);
       store->setInt("fresh", 1);
     }
     std::vector<fs::path> copies = damagedCopies(path);
@@ -260,6 +279,9 @@ TEST_F(KeyValueStoreTest, DamagedFileIsSetAsideAndAnEmptyStoreTakesItsPlace) {
     LogCapture reopenLog;
     auto store = KeyValueStore::open(path.string());
     EXPECT_EQ(store->getInt("fresh", 0), 1);
+    size_t keptAgain = 0;
+    for (int i = 0; i < 400; ++i) keptAgain += store->hasKey(concat("progress.level.", i, ".best-time"));
+    EXPECT_EQ(keptAgain, kept) << "the carried-over rows were not saved";
     EXPECT_FALSE(reopenLog.contains("damaged"));
   }
 }
