@@ -1,5 +1,7 @@
 #include "engine/content/content_library.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -18,13 +20,39 @@ std::string ContentError::describe() const {
 
 namespace {
 
-bool readText(const std::filesystem::path& path, std::string& out) {
+namespace fs = std::filesystem;
+
+// Far above any authored file; a bigger one is a mistake (or /dev/zero behind a link).
+constexpr std::uintmax_t kMaxFileBytes = 16u << 20;
+// Deeper object trees (children and template copies) are refused rather than recursed into.
+constexpr int kMaxDepth = 64;
+
+// Reads a file named relative to the content folder. The name must stay inside the folder (no
+// absolute path, no ".." part) and name a regular file of a sane size: "" on success, else why.
+std::string readContentFile(const fs::path& root, std::string_view relative, std::string& out) {
+  fs::path rel{std::string(relative)};
+  if (relative.empty()) return "no file named";
+  if (rel.is_absolute() || rel.has_root_name() || rel.has_root_directory()) {
+    return "the file must be relative to the content folder";
+  }
+  for (const fs::path& part : rel) {
+    if (part == "..") return "the file must stay inside the content folder (no \"..\")";
+  }
+  std::error_code ec;
+  fs::path path = root / rel;
+  fs::file_status status = fs::status(path, ec);
+  if (ec || status.type() == fs::file_type::not_found) return "cannot read the file";
+  if (status.type() != fs::file_type::regular) return "not a regular file";
+  std::uintmax_t size = fs::file_size(path, ec);
+  if (ec) return "cannot read the file";
+  if (size > kMaxFileBytes) return "the file is larger than " + std::to_string(kMaxFileBytes >> 20) + " MB";
   std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
+  if (!in) return "cannot read the file";
   std::ostringstream buffer;
   buffer << in.rdbuf();
   out = buffer.str();
-  return true;
+  if (out.size() > kMaxFileBytes) return "the file is larger than " + std::to_string(kMaxFileBytes >> 20) + " MB";
+  return "";
 }
 
 }  // namespace
@@ -36,9 +64,19 @@ class ContentLibrary::Loader final : public ContentContext {
   Loader(ContentLibrary& lib, std::string file) : lib_(lib), file_(std::move(file)) {}
 
   bool run(Loaded& out) {
+    try {
+      return runUnguarded(out);
+    } catch (const Json::exception& e) {
+      // A value of an unexpected kind somewhere no check looked: the file is refused, not the run.
+      report(objectPath_, fieldPath_, std::string("unexpected value: ") + e.what());
+      return false;
+    }
+  }
+
+  bool runUnguarded(Loaded& out) {
     std::string text;
-    if (!readText(lib_.root_ / file_, text)) {
-      report("", "", "cannot read the file");
+    if (std::string why = readContentFile(lib_.root_, file_, text); !why.empty()) {
+      report("", "", why);
       return false;
     }
     Json doc;
@@ -52,8 +90,9 @@ class ContentLibrary::Loader final : public ContentContext {
       report("", "", "expected { \"objects\": [ ... ] }");
       return false;
     }
+    Siblings roots;
     for (const Json& o : doc["objects"]) {
-      if (SceneObject* r = createObject(o, nullptr, "")) out.roots.push_back(r);
+      if (SceneObject* r = createObject(o, nullptr, roots, 0)) out.roots.push_back(r);
     }
     // The file's objects exist now: a template reference back to this file finds its roots.
     lib_.files_[file_]->roots = out.roots;
@@ -78,6 +117,10 @@ class ContentLibrary::Loader final : public ContentContext {
   }
 
   SceneObject* resolveTemplate(std::string_view file) override {
+    if (lib_.loadStack_.size() >= static_cast<size_t>(kMaxDepth)) {
+      error("templates refer to templates more than " + std::to_string(kMaxDepth) + " files deep");
+      return nullptr;
+    }
     Loaded& t = lib_.load(std::string(file));
     if (t.roots.empty() || (!t.ok && !t.loading)) {
       error("template \"" + std::string(file) + "\" cannot be used (see its errors)");
@@ -123,14 +166,50 @@ class ContentLibrary::Loader final : public ContentContext {
     return ok;
   }
 
-  SceneObject* createObject(const Json& j, SceneObject* parent, const std::string& parentPath) {
+  // Names already taken among the children of one parent.
+  using Siblings = std::vector<std::string>;
+
+  // Appends "/name" (or "name" at the root) to the object path for the life of the scope, so a
+  // deep tree costs one path, not a copy of it per level.
+  class PathPart {
+   public:
+    PathPart(std::string& path, std::string_view name) : path_(path), size_(path.size()) {
+      if (!path_.empty()) path_ += '/';
+      path_ += name;
+    }
+    ~PathPart() { path_.resize(size_); }
+    PathPart(const PathPart&) = delete;
+    PathPart& operator=(const PathPart&) = delete;
+
+   private:
+    std::string& path_;
+    size_t size_;
+  };
+
+  SceneObject* createObject(const Json& j, SceneObject* parent, Siblings& siblings, int depth) {
     if (!j.is_object()) {
-      report(parentPath, "", "expected an object description");
+      report(path_, "", "expected an object description");
       return nullptr;
     }
-    std::string name = j.value("name", "");
-    std::string path = parentPath.empty() ? name : parentPath + "/" + name;
-    if (name.empty() || !j["name"].is_string()) report(path, "name", "every object needs a name");
+    const Json* nameJson = j.contains("name") ? &j["name"] : nullptr;
+    std::string name = nameJson && nameJson->is_string() ? nameJson->get<std::string>() : "";
+    PathPart part(path_, name);
+    const std::string& path = path_;
+    if (!nameJson || !nameJson->is_string() || name.empty()) {
+      report(path, "name", nameJson && !nameJson->is_string()
+                               ? "expected a text, found " + detail::jsonKind(*nameJson)
+                               : std::string("every object needs a name"));
+    } else if (name.find('/') != std::string::npos) {
+      report(path, "name", "a name cannot hold \"/\" (it separates the parts of a path)");
+    } else if (std::find(siblings.begin(), siblings.end(), name) != siblings.end()) {
+      report(path, "name", "another object beside it has the same name");
+    } else {
+      siblings.push_back(name);
+    }
+    if (depth + lib_.loadDepth_ >= kMaxDepth) {
+      report(path, "children", "objects nest deeper than " + std::to_string(kMaxDepth) + " levels");
+      return nullptr;
+    }
     for (auto it = j.begin(); it != j.end(); ++it) {
       static const char* kKeys[] = {"name", "tag", "layer", "active", "position", "rotation", "scale",
                                     "components", "children", "template"};
@@ -147,7 +226,7 @@ class ContentLibrary::Loader final : public ContentContext {
       }
       objectPath_ = path;
       fieldPath_ = "template";
-      SceneObject* src = resolveTemplate(j["template"].get<std::string>());
+      SceneObject* src = placeTemplate(j["template"].get<std::string>(), depth);
       fieldPath_.clear();
       if (!src) return nullptr;
       o = lib_.world_.copyTemplateInto(TemplateRef{ObjectRef(src)}, parent);
@@ -161,7 +240,7 @@ class ContentLibrary::Loader final : public ContentContext {
     }
     if (j.contains("layer")) {
       const Json& l = j["layer"];
-      if (l.is_number_integer() && l.get<int>() >= 0 && l.get<int>() < 32) {
+      if (l.is_number_integer() && l.get<std::int64_t>() >= 0 && l.get<std::int64_t>() < 32) {
         o->setLayer(l.get<int>());
       } else if (l.is_string() && lib_.layerByName(l.get<std::string>()) >= 0) {
         o->setLayer(lib_.layerByName(l.get<std::string>()));
@@ -190,10 +269,34 @@ class ContentLibrary::Loader final : public ContentContext {
     if (j.contains("children")) {
       if (!j["children"].is_array()) report(path, "children", "expected a list");
       else {
-        for (const Json& c : j["children"]) createObject(c, o, path);
+        Siblings children;
+        for (SceneObject* c : o->children()) children.push_back(c->name());
+        for (const Json& c : j["children"]) createObject(c, o, children, depth + 1);
       }
     }
     return o;
+  }
+
+  // The root of a template copied into this file as an object. A template still being read
+  // further up is a cycle; a chain of copies deeper than objects may nest is refused.
+  SceneObject* placeTemplate(const std::string& file, int depth) {
+    if (lib_.loadDepth_ + depth >= kMaxDepth) {
+      error("templates nest deeper than " + std::to_string(kMaxDepth) + " levels");
+      return nullptr;
+    }
+    auto found = lib_.files_.find(file);
+    if (found != lib_.files_.end() && found->second->loading) {
+      std::string chain;
+      for (const std::string& f : lib_.loadStack_) {
+        if (!chain.empty() || f == file) chain += (chain.empty() ? "" : " -> ") + f;
+      }
+      error("template cycle: " + chain + " -> " + file);
+      return nullptr;
+    }
+    lib_.loadDepth_ += depth;
+    SceneObject* root = resolveTemplate(file);
+    lib_.loadDepth_ -= depth;
+    return root;
   }
 
   void addComponent(SceneObject& o, const Json& c, const std::string& path) {
@@ -251,6 +354,7 @@ class ContentLibrary::Loader final : public ContentContext {
   ContentLibrary& lib_;
   std::string file_;
   std::vector<Pending> pending_;
+  std::string path_;  // the object being created
   std::string objectPath_;
   std::string fieldPath_;
   std::vector<size_t> fieldStack_;
@@ -274,8 +378,8 @@ ContentLibrary::~ContentLibrary() {
 bool ContentLibrary::loadProject() {
   const std::string file = "project.json";
   std::string text;
-  if (!readText(root_ / file, text)) {
-    errors_.push_back({file, "", "", "cannot read the file (content folder " + root_.string() + ")"});
+  if (std::string why = readContentFile(root_, file, text); !why.empty()) {
+    errors_.push_back({file, "", "", why + " (content folder " + root_.string() + ")"});
     return false;
   }
   Json doc = Json::parse(text, nullptr, false, true);
@@ -290,7 +394,7 @@ bool ContentLibrary::loadProject() {
       ok = false;
     } else {
       for (auto it = doc["layers"].begin(); it != doc["layers"].end(); ++it) {
-        if (!it->is_number_integer() || it->get<int>() < 0 || it->get<int>() > 31) {
+        if (!it->is_number_integer() || it->get<std::int64_t>() < 0 || it->get<std::int64_t>() > 31) {
           errors_.push_back({file, "", "layers." + it.key(), "expected a number 0-31"});
           ok = false;
         } else {
@@ -329,10 +433,12 @@ ContentLibrary::Loaded& ContentLibrary::load(const std::string& relativePath) {
   slot = std::make_unique<Loaded>();
   Loaded& loaded = *slot;
   loaded.loading = true;
+  loadStack_.push_back(relativePath);
   Loader loader(*this, relativePath);
   Loaded scratch;
   const size_t errorsBefore = errors_.size();
   loaded.ok = loader.run(scratch);
+  loadStack_.pop_back();
   loaded.loading = false;
   if (!loaded.ok) {
     // The first error of this load, which may lie in a template the file places.

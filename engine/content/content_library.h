@@ -95,6 +95,8 @@ class ContentLibrary final : public SceneSource {
   StringMap<std::unique_ptr<Loaded>> files_;
   std::vector<ContentError> errors_;
   std::vector<ContentError> warnings_;
+  std::vector<std::string> loadStack_;  // files being read, outermost first
+  int loadDepth_ = 0;                   // object depth at which the innermost file is placed
 };
 
 }  // namespace engine

@@ -1,5 +1,8 @@
 // Field values read from JSON: the one place where the loaders of engine/core/field_traits.h
 // look into the value, for every built-in field type.
+#include <cfloat>
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <nlohmann/json.hpp>
 
@@ -8,6 +11,30 @@
 #include "engine/core/scene_object.h"
 
 namespace engine::detail {
+namespace {
+
+// A JSON number as a finite float, or an error.
+bool loadFloat(const Json& j, float& out, ContentContext& ctx) {
+  if (!j.is_number()) {
+    ctx.error("expected a number, found " + jsonKind(j));
+    return false;
+  }
+  double d = j.get<double>();
+  if (!std::isfinite(d) || std::fabs(d) > FLT_MAX) {
+    ctx.error("the number " + j.dump() + " is not a finite float");
+    return false;
+  }
+  out = static_cast<float>(d);
+  return true;
+}
+
+// A JSON integer inside int's range, or nothing.
+bool fitsInt(const Json& j) {
+  if (j.is_number_unsigned()) return j.get<std::uint64_t>() <= static_cast<std::uint64_t>(INT32_MAX);
+  return j.is_number_integer() && j.get<std::int64_t>() >= INT32_MIN && j.get<std::int64_t>() <= INT32_MAX;
+}
+
+}  // namespace
 
 std::string jsonKind(const Json& j) {
   switch (j.type()) {
@@ -29,19 +56,23 @@ bool loadFloats(const Json& j, float* out, int count, ContentContext& ctx) {
     return false;
   }
   for (int i = 0; i < count; ++i) {
-    if (!j[static_cast<size_t>(i)].is_number()) {
-      ctx.error("expected numbers, found " + jsonKind(j[static_cast<size_t>(i)]));
-      return false;
-    }
-    out[i] = j[static_cast<size_t>(i)].get<float>();
+    if (!loadFloat(j[static_cast<size_t>(i)], out[i], ctx)) return false;
   }
   return true;
 }
 
 bool loadEnum(const Json& j, int& v, std::span<const char* const> names, ContentContext& ctx) {
   if (j.is_number_integer()) {
-    v = j.get<int>();
-    return true;
+    // With names known a number must be one of their indexes.
+    bool known = names.empty() ? fitsInt(j)
+                               : fitsInt(j) && j.get<std::int64_t>() >= 0 &&
+                                     j.get<std::int64_t>() < static_cast<std::int64_t>(names.size());
+    if (known) {
+      v = static_cast<int>(j.get<std::int64_t>());
+      return true;
+    }
+    ctx.error("the value " + j.dump() + " is not one of the names (0-" + std::to_string(names.size() - 1) + ")");
+    return false;
   }
   if (j.is_string()) {
     const std::string& name = j.get_ref<const std::string&>();
@@ -143,22 +174,16 @@ bool loadComponentPath(const Json& j, Component* (*cast)(Component*), Component*
 namespace engine {
 
 bool FieldTraits<int>::load(const Json& j, int& v, ContentContext& ctx) {
-  if (j.is_number_integer() || j.is_number_unsigned()) {
-    v = j.get<int>();
+  if (detail::fitsInt(j)) {
+    v = static_cast<int>(j.get<std::int64_t>());
     return true;
   }
-  ctx.error("expected an integer, found " + detail::jsonKind(j));
+  if (j.is_number_integer()) ctx.error("the integer " + j.dump() + " is outside -2147483648..2147483647");
+  else ctx.error("expected an integer, found " + detail::jsonKind(j));
   return false;
 }
 
-bool FieldTraits<float>::load(const Json& j, float& v, ContentContext& ctx) {
-  if (j.is_number()) {
-    v = j.get<float>();
-    return true;
-  }
-  ctx.error("expected a number, found " + detail::jsonKind(j));
-  return false;
-}
+bool FieldTraits<float>::load(const Json& j, float& v, ContentContext& ctx) { return detail::loadFloat(j, v, ctx); }
 
 bool FieldTraits<bool>::load(const Json& j, bool& v, ContentContext& ctx) {
   if (j.is_boolean()) {

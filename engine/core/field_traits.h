@@ -11,6 +11,7 @@
 // library. A loader of its own that looks into the value includes <nlohmann/json.hpp> itself.
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <span>
 #include <string>
@@ -69,6 +70,21 @@ bool loadMembers(const Json& j, void* record,
 // missing object `out` is null; on an object without such a component `out` is left alone.
 bool loadComponentPath(const Json& j, Component* (*cast)(Component*), Component*& out, ContentContext& ctx);
 }  // namespace detail
+
+// What a loaded integer field may hold beyond its type's range.
+enum class FieldRange { Any, NonNegative };
+
+// Checks a loaded value against its range; reports and returns false when outside it.
+template <class M>
+bool checkRange(const M& value, FieldRange range, ContentContext& ctx) {
+  if constexpr (std::is_same_v<M, int>) {
+    if (range == FieldRange::NonNegative && value < 0) {
+      ctx.error("must not be negative, found " + std::to_string(value));
+      return false;
+    }
+  }
+  return true;
+}
 
 // --- scalars ---------------------------------------------------------------------------------
 
@@ -165,6 +181,12 @@ struct FieldTraits<E, std::enable_if_t<std::is_enum_v<E>>> {
     v = static_cast<E>(i);
     return true;
   }
+  // A number stands for the value of that index; with names known it must be one of them.
+  static bool validIndex(std::int64_t i) {
+    auto names = enumNames<E>();
+    if (names.empty()) return i >= INT32_MIN && i <= INT32_MAX;
+    return i >= 0 && i < static_cast<std::int64_t>(names.size());
+  }
   static Value get(const E& v) { return static_cast<int>(v); }
   static bool set(E& v, const Value& x) {
     if (auto* s = std::get_if<std::string>(&x)) {
@@ -174,8 +196,9 @@ struct FieldTraits<E, std::enable_if_t<std::is_enum_v<E>>> {
       return true;
     }
     auto i = valueAsInt(x);
-    if (i) v = static_cast<E>(*i);
-    return i.has_value();
+    if (!i || !validIndex(*i)) return false;
+    v = static_cast<E>(*i);
+    return true;
   }
   static void remap(E&, const RefRemap&) {}
 };
@@ -280,11 +303,13 @@ template <class R>
 class RecordBuilder {
  public:
   template <class M>
-  RecordBuilder& field(const char* name, M R::*member) {
+  RecordBuilder& field(const char* name, M R::*member, FieldRange range = FieldRange::Any) {
     static_assert(FieldTraits<M>::kSupported, "field type has no FieldTraits");
     fields_.push_back(RecordField<R>{
         name,
-        [member](const Json& j, R& r, ContentContext& ctx) { return FieldTraits<M>::load(j, r.*member, ctx); },
+        [member, range](const Json& j, R& r, ContentContext& ctx) {
+          return FieldTraits<M>::load(j, r.*member, ctx) && checkRange(r.*member, range, ctx);
+        },
         [member](R& r, const RefRemap& map) { FieldTraits<M>::remap(r.*member, map); }});
     if constexpr (FieldTraits<M>::kHasRefs) hasRefs_ = true;
     return *this;
@@ -310,6 +335,10 @@ const RecordBuilder<R>& recordDescription() {
 template <class R>
 concept Record = requires(RecordBuilder<R>& b) { R::reflect(b); };
 
+// A record may check itself once loaded: `static bool check(const R&, ContentContext&)`.
+template <class R>
+concept CheckedRecord = requires(const R& r, ContentContext& ctx) { { R::check(r, ctx) } -> std::same_as<bool>; };
+
 template <class R>
 struct FieldTraits<R, std::enable_if_t<Record<R>>> {
   static constexpr bool kSupported = true;
@@ -328,7 +357,11 @@ struct FieldTraits<R, std::enable_if_t<Record<R>>> {
           known = false;
           return false;
         },
-        ctx);
+        ctx) && checkSelf(r, ctx);
+  }
+  static bool checkSelf(const R& r, ContentContext& ctx) {
+    if constexpr (CheckedRecord<R>) return R::check(r, ctx);
+    return true;
   }
   static Value get(const R&) { return {}; }
   static bool set(R&, const Value&) { return false; }

@@ -43,6 +43,8 @@ struct MethodInfo {
   // Calls the method; the value is converted to the argument's type (ignored for none).
   // Returns false when the value cannot be converted.
   std::function<bool(Component&, const Value&)> call;
+  // Whether call would take the value (a number that names no enum value does not).
+  std::function<bool(const Value&)> accepts;
 };
 
 // Reports a problem found by a type's content check: the field concerned and what is wrong.
@@ -83,13 +85,14 @@ class TypeBuilder {
   explicit TypeBuilder(TypeInfo& info) : info_(info) {}
 
   template <class M>
-  TypeBuilder& field(const char* name, M C::*member) {
+  TypeBuilder& field(const char* name, M C::*member, FieldRange range = FieldRange::Any) {
     static_assert(FieldTraits<M>::kSupported, "field type has no FieldTraits");
     FieldInfo f;
     f.name = name;
     f.hasRefs = FieldTraits<M>::kHasRefs;
-    f.load = [member](Component& c, const Json& j, ContentContext& ctx) {
-      return FieldTraits<M>::load(j, static_cast<C&>(c).*member, ctx);
+    f.load = [member, range](Component& c, const Json& j, ContentContext& ctx) {
+      M& value = static_cast<C&>(c).*member;
+      return FieldTraits<M>::load(j, value, ctx) && checkRange(value, range, ctx);
     };
     f.get = [member](const Component& c) { return FieldTraits<M>::get(static_cast<const C&>(c).*member); };
     f.set = [member](Component& c, const Value& v) { return FieldTraits<M>::set(static_cast<C&>(c).*member, v); };
@@ -120,17 +123,22 @@ class TypeBuilder {
   }
 
   TypeBuilder& method(const char* name, void (C::*fn)()) {
-    info_.methods.push_back(MethodInfo{name, ArgKind::None, [fn](Component& c, const Value&) {
+    info_.methods.push_back(MethodInfo{name, ArgKind::None,
+                                       [fn](Component& c, const Value&) {
                                          (static_cast<C&>(c).*fn)();
                                          return true;
-                                       }});
+                                       },
+                                       [](const Value&) { return true; }});
     return *this;
   }
 
   template <class A>
   TypeBuilder& method(const char* name, void (C::*fn)(A)) {
     using Arg = std::remove_cvref_t<A>;
-    MethodInfo m{name, argKind<Arg>(), nullptr};
+    MethodInfo m{name, argKind<Arg>(), nullptr, [](const Value& v) {
+                    Arg a{};
+                    return FieldTraits<Arg>::set(a, v);
+                  }};
     m.call = [fn](Component& c, const Value& v) {
       Arg a{};
       if (!FieldTraits<Arg>::set(a, v)) return false;

@@ -19,6 +19,8 @@ struct UiCall {
   std::string arg;     // "" for none; otherwise read as a script value (2, 0.5, true, text)
 
   static void reflect(RecordBuilder<UiCall>& b);
+  // The target holds the method and the method takes the argument; reported when not.
+  static bool check(const UiCall& call, ContentContext& ctx);
 };
 
 // Calls each handler in order; `value` stands in for handlers that name no argument of their

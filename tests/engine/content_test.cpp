@@ -11,6 +11,9 @@
 #include "engine/content/content_library.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
+#include "engine/ui/ui_call.h"
+
+#include <sys/stat.h>
 
 using namespace engine;
 namespace fs = std::filesystem;
@@ -38,6 +41,9 @@ class Holder : public Component {
   Ref<Holder> peer;
   Mood mood = Mood::Calm;
   float speed = 1.0f;
+  std::vector<UiCall> calls;
+
+  void SetMood(Mood m) { mood = m; }
 
   void onCreate() override {
     gOrder.push_back("create " + object().name());
@@ -66,6 +72,8 @@ REDOUBT_COMPONENT(Holder) {
   t.field("peer", &Holder::peer);
   t.field("mood", &Holder::mood);
   t.field("speed", &Holder::speed);
+  t.field("calls", &Holder::calls);
+  t.method("SetMood", &Holder::SetMood);
   t.check([](const Holder& h, const CheckReporter& report) {
     if (h.points.size() == 1) report("points", "needs none or at least 2");
   });
@@ -204,6 +212,24 @@ TEST_F(ContentTest, ErrorsNameFileObjectAndFieldAndTheSceneDoesNotStart) {
       {R"({ "objects": [ { "name": "A", "layer": "Sky" } ] })", "A", "layer", "layer name"},
       {R"({ "objects": [ { "name": "A", "position": [1, 2] } ] })", "A", "position", "list of 3"},
       {R"({ "objects": [ { "name": "A" } ], })", "", "", "not valid JSON"},
+      {R"({ "objects": [ { "name": "A", "children": [ { "name": 5 } ] } ] })", "A/", "name", "expected a text"},
+      {R"({ "objects": [ { "name": "A", "components": [ { "type": "Holder", "mood": 99999 } ] } ] })", "A",
+       "Holder.mood", "not one of the names"},
+      {R"({ "objects": [ { "name": "A", "components": [ { "type": "Holder", "speed": 1e39 } ] } ] })", "A",
+       "Holder.speed", "not a finite float"},
+      {R"({ "objects": [ { "name": "A", "components": [ { "type": "Holder",
+           "records": [ { "count": 3000000000 } ] } ] } ] })",
+       "A", "Holder.records[0].count", "outside"},
+      {R"({ "objects": [ { "name": "A/B" } ] })", "A/B", "name", "cannot hold"},
+      {R"({ "objects": [ { "name": "A", "children": [ { "name": "B" }, { "name": "B" } ] } ] })", "A/B", "name",
+       "same name"},
+      {R"({ "objects": [ { "name": "A" }, { "name": "A" } ] })", "A", "name", "same name"},
+      {R"({ "objects": [ { "name": "A", "components": [ { "type": "Holder",
+           "calls": [ { "target": "A", "method": "Holder.SetMood", "arg": "99999" } ] } ] } ] })",
+       "A", "Holder.calls[0]", "cannot take"},
+      {R"({ "objects": [ { "name": "A", "components": [ { "type": "Holder",
+           "calls": [ { "target": "A", "method": "Holder.Fly" } ] } ] } ] })",
+       "A", "Holder.calls[0]", "no method"},
   };
   for (const BrokenCase& c : cases) {
     SCOPED_TRACE(c.text);
@@ -253,6 +279,66 @@ TEST_F(ContentTest, ARefusedLoadIsReportedWithItsFirstErrorAndTheRunningSceneSta
   world.step(0.02f);
   ASSERT_EQ(reports.size(), 2u);
   EXPECT_NE(reports[1].find("no scene with build index 7"), std::string::npos);
+}
+
+// A file named in content is read only from inside the content folder, only when it is a
+// regular file of a sane size; cycles and deep trees are reported, not followed.
+TEST_F(ContentTest, ReferencesStayInsideTheContentFolderAndTreesStayShallow) {
+  std::ofstream(dir.parent_path() / "outside.json") << R"({ "objects": [ { "name": "Out" } ] })";
+  ASSERT_EQ(::mkfifo((dir / "templates/fifo.json").c_str(), 0600), 0);
+  fs::create_symlink("/dev/zero", dir / "templates/zero.json");
+  write("templates/a.json", R"({ "objects": [ { "name": "A", "children": [ { "name": "B", "template": "templates/b.json" } ] } ] })");
+  write("templates/b.json", R"({ "objects": [ { "name": "B", "children": [ { "name": "A", "template": "templates/a.json" } ] } ] })");
+  std::string deep = R"({ "name": "Leaf" })";
+  for (int i = 0; i < 100; ++i) deep = R"({ "name": "N", "children": [ )" + deep + " ] }";
+  write("templates/deep.json", R"({ "objects": [ )" + deep + " ] }");
+  struct Case {
+    const char* file;
+    const char* messagePart;
+  };
+  const Case cases[] = {
+      {"../outside.json", "inside the content folder"},
+      {"templates/../../outside.json", "inside the content folder"},
+      {"/etc/passwd", "relative to the content folder"},
+      {"templates/fifo.json", "not a regular file"},
+      {"templates/zero.json", "not a regular file"},
+      {"templates/a.json", "template cycle: templates/a.json -> templates/b.json -> templates/a.json"},
+      {"templates/deep.json", "nest deeper than 64"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    World w;
+    ContentLibrary content(w, dir);
+    LogCapture log;
+    EXPECT_EQ(content.file(c.file), nullptr);
+    bool found = false;
+    for (const ContentError& e : content.errors()) found = found || e.describe().find(c.messagePart) != std::string::npos;
+    EXPECT_TRUE(found) << (content.errors().empty() ? "no error" : content.errors().front().describe());
+  }
+  fs::remove(dir.parent_path() / "outside.json");
+}
+
+// A number given for an enum, by a button's argument or by a script, must name a value.
+TEST_F(ContentTest, EnumNumbersFromCallsAndScriptsMustNameAValue) {
+  write("scenes/menu.json", R"({ "objects": [ { "name": "A", "components": [ { "type": "Holder",
+      "calls": [ { "target": "A", "method": "Holder.SetMood" } ] } ] } ] })");
+  ContentLibrary content(world, dir);
+  const auto* roots = content.file("scenes/menu.json");
+  ASSERT_NE(roots, nullptr);
+  auto* h = (*roots)[0]->getComponent<Holder>();
+  LogCapture log;
+  invokeUiCalls(h->calls, Value(99999));
+  EXPECT_EQ(h->mood, Mood::Calm);
+  EXPECT_TRUE(log.contains("cannot take"));
+  invokeUiCalls(h->calls, Value(1));
+  EXPECT_EQ(h->mood, Mood::Angry);
+
+  const FieldInfo* mood = h->type().field("mood");
+  EXPECT_FALSE(mood->set(*h, Value(-1)));
+  EXPECT_FALSE(mood->set(*h, Value(2)));
+  EXPECT_FALSE(mood->set(*h, Value(3e9f)));
+  EXPECT_TRUE(mood->set(*h, Value(std::string("Calm"))));
+  EXPECT_EQ(h->mood, Mood::Calm);
 }
 
 TEST(ShippedTestContent, LoadsAndRunsAFrameStatsScene) {
