@@ -1,7 +1,5 @@
 #include "engine/app/application.h"
 
-#include <spawn.h>
-#include <sys/wait.h>
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
 #endif
@@ -11,6 +9,7 @@
 
 #include "engine/app/content_location.h"
 #include "engine/app/network_reachability.h"
+#include "engine/app/spawn_detached.h"
 #include "engine/content/content_library.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
@@ -71,15 +70,9 @@ void Application::openUrl(std::string_view url) {
 #ifdef __EMSCRIPTEN__
   openInNewTab(std::string(url).c_str());
 #else
-  // The address is one argument to xdg-open, never a shell command line.
-  std::string u(url);
-  char* argv[] = {const_cast<char*>("xdg-open"), u.data(), nullptr};
-  pid_t pid = 0;
-  if (posix_spawnp(&pid, "xdg-open", nullptr, nullptr, argv, environ) == 0) {
-    waitpid(pid, nullptr, 0);  // xdg-open hands over to the browser and returns at once
-  } else {
-    logWarning("openUrl: xdg-open is not available");
-  }
+  // The address is one argument to xdg-open, never a shell command line. xdg-open may take
+  // seconds (or start the browser in the foreground): the frame does not wait for it.
+  if (!spawnDetached({"xdg-open", std::string(url)})) logWarning("openUrl: xdg-open is not available");
 #endif
 }
 
