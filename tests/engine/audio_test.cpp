@@ -303,7 +303,7 @@ TEST_F(AudioTest, OnlyActiveEnabledSourcesSoundAndTemplateCopiesCarryTheSettings
   p->setLoop(true);
   world.sealTemplate({prototype});
   EXPECT_EQ(AudioMixer::main().sourceCount(), 0) << "a template never plays";
-  SceneObject* copy = world.instantiate(TemplateRef(prototype), Vec3(0.0f), identityQuat());
+  SceneObject* copy = world.instantiate(TemplateRef{ObjectRef(prototype)}, Vec3(0.0f), identityQuat());
   ASSERT_NE(copy, nullptr);
   EXPECT_TRUE(copy->getComponent<AudioSource>()->isPlaying()) << "playOnAwake is on by default";
   EXPECT_FLOAT_EQ(mix(10)[0], 0.15f);
