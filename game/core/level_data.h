@@ -58,6 +58,10 @@ struct EnvironmentClass {
   static void reflect(engine::RecordBuilder<EnvironmentClass>& b);
 };
 
+// The levels of each environment's table (tools/content/gen_gameplay.py writes them); a stored
+// count of opened levels never exceeds it.
+inline constexpr int kLevelsPerEnvironment = 35;
+
 // The least sizes the readers of the path lists rely on.
 inline constexpr size_t kLeastEnemyPaths = 5;     // 0-3 for spawned soldiers, 4 for dropped ones
 inline constexpr size_t kLeastTankPaths = 2;

@@ -1,16 +1,22 @@
 #include "game/core/player_prefs_manager.h"
 
+#include <limits>
 #include <span>
+#include <utility>
 
 #include "engine/core/log.h"
 #include "engine/core/type_registry.h"
 #include "engine/core/world.h"
 #include "game/core/gun_stats.h"
+#include "game/core/level_data.h"
 #include "game/core/prefs_store.h"
 #include "game/core/script_global.h"
 #include "game/core/singleton.h"
 
 using Prefs = PlayerPrefsManager::EnumPlayerPrefs;
+
+// Promotions stop at the third (see GameManager::LevelComplete).
+constexpr int kHighestRank = 3;
 
 template <>
 std::span<const char* const> engine::enumNames<Prefs>() {
@@ -42,6 +48,16 @@ using prefs::WriteFloat;
 using prefs::WriteInt;
 
 // The per-gun values belong to the guns' owner; a scene without guns reads and writes none.
+// A stored value outside what the game can hold (an edited or damaged save) is brought back
+// inside, with a warning.
+void Clamp(const std::string& key, int& value, int least, int most) {
+  if (value >= least && value <= most) return;
+  int clamped = value < least ? least : most;
+  engine::logWarning("PlayerPrefs: stored ", key, " = ", value, " is outside ", least, "..", most, "; ", clamped,
+                     " is used");
+  value = clamped;
+}
+
 void ReadStat(const char* what, Prefs valueKey, Prefs levelKey) {
   if (GunStats* guns = GunStats::Current()) guns->ReadGunStat(what, valueKey, levelKey);
 }
@@ -105,8 +121,15 @@ void PlayerPrefsManager::GetSoundMusic() {
 }
 
 void PlayerPrefsManager::GetLeftRightHand() { ReadInt(Key(Prefs::LeftHand), ScriptGlobal::gToggleOn); }
-void PlayerPrefsManager::GetUserCash() { ReadInt(Key(Prefs::PlayerCash), ScriptGlobal::g_UserCash); }
-void PlayerPrefsManager::GetUserRank() { ReadInt(Key(Prefs::PlayerRank), ScriptGlobal::g_PlayerRank); }
+void PlayerPrefsManager::GetUserCash() {
+  ReadInt(Key(Prefs::PlayerCash), ScriptGlobal::g_UserCash);
+  Clamp(Key(Prefs::PlayerCash), ScriptGlobal::g_UserCash, 0, std::numeric_limits<int>::max());
+}
+
+void PlayerPrefsManager::GetUserRank() {
+  ReadInt(Key(Prefs::PlayerRank), ScriptGlobal::g_PlayerRank);
+  Clamp(Key(Prefs::PlayerRank), ScriptGlobal::g_PlayerRank, 0, kHighestRank);
+}
 
 void PlayerPrefsManager::GetUnlockedEnvironments() {
   auto& a = ScriptGlobal::g_UnlockedEnvironments;
@@ -121,14 +144,19 @@ void PlayerPrefsManager::GetUnlockedGuns() {
 void PlayerPrefsManager::GetUnlockedLevelsOfEnv() {
   auto& a = ScriptGlobal::g_LevelsUnlockedEnvironment;
   for (size_t i = 0; i < ScriptGlobal::g_UnlockedEnvironments.size() && i < a.size(); ++i) {
-    ReadInt(Key(Prefs::EnvirLevelsUnlocked, static_cast<int>(i)), a[i]);
+    std::string key = Key(Prefs::EnvirLevelsUnlocked, static_cast<int>(i));
+    ReadInt(key, a[i]);
+    Clamp(key, a[i], 0, kLevelsPerEnvironment);
   }
 }
 
 void PlayerPrefsManager::GetRAAHK() {
-  ReadInt(Key(Prefs::AvailableAS), ScriptGlobal::g_availableAirSupports);
-  ReadInt(Key(Prefs::AvailableHK), ScriptGlobal::g_availableHealthKits);
-  ReadInt(Key(Prefs::AvailableR), ScriptGlobal::g_availableRockets);
+  for (auto [key, count] : {std::pair{Prefs::AvailableAS, &ScriptGlobal::g_availableAirSupports},
+                            std::pair{Prefs::AvailableHK, &ScriptGlobal::g_availableHealthKits},
+                            std::pair{Prefs::AvailableR, &ScriptGlobal::g_availableRockets}}) {
+    ReadInt(Key(key), *count);
+    Clamp(Key(key), *count, 0, std::numeric_limits<int>::max());
+  }
 }
 
 void PlayerPrefsManager::GetMagzine() { ReadStat("GetMagzine", Prefs::MagzineSize, Prefs::magU); }

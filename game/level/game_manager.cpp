@@ -9,6 +9,7 @@
 #include "game/core/environment_manager.h"
 #include "game/core/singleton.h"
 #include "game/core/player_prefs_manager.h"
+#include "game/core/prefs_store.h"
 #include "game/core/script_global.h"
 #include "game/effects/menu_animation.h"
 #include "game/menus/menu_manager.h"
@@ -83,14 +84,17 @@ void GameManager::DelayInLevelCompletePannel() {
 }
 
 void GameManager::LevelComplete() {
+  // The reward, the next level and a promotion are saved as one change: a kill between them
+  // must not leave the cash paid and the level closed.
+  prefs::WriteTogether together;
   MenuManager* menu = Menu();
-  ScriptGlobal::g_UserCash += ScriptGlobal::g_LevelCompletionCashReward;
+  ScriptGlobal::g_UserCash = prefs::SaturatingAdd(ScriptGlobal::g_UserCash, ScriptGlobal::g_LevelCompletionCashReward);
   if (menu) {
     menu->UpdateUserCashText();
     menu->SelectMenu(EnumMenus::GameComplete);
   }
   const auto& unlocked = ScriptGlobal::g_LevelsUnlockedEnvironment;
-  int total = unlocked[0] + unlocked[1] + unlocked[2];
+  int total = prefs::SaturatingAdd(prefs::SaturatingAdd(unlocked[0], unlocked[1]), unlocked[2]);
   if (total == ScriptGlobal::g_LevelLimtForRankPromotion) {
     if (ScriptGlobal::g_PlayerRank <= 2) ScriptGlobal::g_PlayerRank += 1;
     if (PlayerPrefsManager* prefs = PlayerPrefsManager::Instance()) {
@@ -102,7 +106,7 @@ void GameManager::LevelComplete() {
       if (engine::Text* body = MenuManager::BodyText(menu->m_PnlCongrats)) body->setText("Awarded Cash is $5000");
       if (engine::Text* title = menu->CongratsTitleText()) title->setText("You Are Successfully Promoted");
     }
-    ScriptGlobal::g_UserCash += 5000;
+    ScriptGlobal::g_UserCash = prefs::SaturatingAdd(ScriptGlobal::g_UserCash, 5000);
     if (menu) menu->UpdateUserCashText();
     ScriptGlobal::g_RankPromoted = true;
   }

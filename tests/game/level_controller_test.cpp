@@ -8,7 +8,15 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include "engine/core/log.h"
+#include "engine/core/scene_object.h"
+#include "engine/store/key_value_store.h"
 #include "game/core/battle_state.h"
+#include "game/core/level_data.h"
+#include "game/core/player_prefs_manager.h"
 #include "game/core/environment_manager.h"
 #include "game/level/game_manager.h"
 #include "game/core/script_global.h"
@@ -94,6 +102,62 @@ TEST_F(LevelControllerTest, LevelCompletionOpensTheNextLevelButNeverLowersIt) {
   gm->LevelComplete();
   EXPECT_EQ(ScriptGlobal::g_LevelsUnlockedEnvironment[0], 6);
   EXPECT_EQ(store->getInt("EnvirLevelsUnlocked0", -1), 6);
+}
+
+// The reward, the next level and a promotion are one change: a store that refuses any part of
+// it keeps none, and the game says progress is not being saved.
+TEST_F(LevelControllerTest, CompletionIsSavedWholeOrNotAtAllAndAFailureIsShown) {
+  auto path = std::filesystem::path(::testing::TempDir()) / ("redoubt-complete-" + std::to_string(getpid()) + ".db");
+  std::filesystem::remove(path);
+  auto saved = engine::KeyValueStore::open(path.string());
+  engine::services().store = saved.get();
+  ScriptGlobal::g_LevelsUnlockedEnvironment = {34, 35, 30};  // the completion promotes
+  ScriptGlobal::g_UserCash = 2147483000;
+  playLevel(2, 30);
+  saved->setInt("PlayerCash", 1000);
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(path.c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "CREATE TRIGGER refuse BEFORE UPDATE ON entries WHEN NEW.key = 'PlayerRank' "
+                                "BEGIN SELECT RAISE(ABORT, 'refused'); END; "
+                                "INSERT INTO entries VALUES ('PlayerRank', 0, 0)",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  sqlite3_close(other);
+
+  GameManager::instance->LevelComplete();
+  EXPECT_EQ(ScriptGlobal::g_UserCash, 2147483647) << "the reward is held at the int range";
+  EXPECT_EQ(ScriptGlobal::g_PlayerRank, 1);
+  EXPECT_EQ(ScriptGlobal::g_LevelsUnlockedEnvironment[2], 31);
+  frame();
+  engine::SceneObject* notice = world.findObject("PersistentRoot")->find("Canvas/SaveNotice/Label");
+  ASSERT_NE(notice, nullptr);
+  EXPECT_TRUE(notice->activeSelf());
+
+  saved.reset();
+  auto reopened = engine::KeyValueStore::open(path.string());
+  EXPECT_EQ(reopened->getInt("PlayerCash", -1), 1000) << "the cash was paid without the rest";
+  EXPECT_FALSE(reopened->hasKey("EnvirLevelsUnlocked2"));
+  EXPECT_EQ(reopened->getInt("PlayerRank", -1), 0);
+  engine::services().store = store.get();
+  reopened.reset();
+  std::filesystem::remove(path);
+}
+
+// Values read from the save are brought inside what the game can hold.
+TEST_F(LevelControllerTest, StoredValuesOutsideTheirRangeAreClamped) {
+  store->setInt("PlayerCash", -50);
+  store->setInt("PlayerRank", 9);
+  store->setInt("EnvirLevelsUnlocked0", 2147483647);
+  store->setInt("EnvirLevelsUnlocked1", 2147483647);
+  store->setInt("AvailableR", -3);
+  engine::LogCapture log;
+  PlayerPrefsManager::Instance()->GetAllPlayerPrefs();
+  EXPECT_EQ(ScriptGlobal::g_UserCash, 0);
+  EXPECT_EQ(ScriptGlobal::g_PlayerRank, 3);
+  EXPECT_EQ(ScriptGlobal::g_LevelsUnlockedEnvironment[0], kLevelsPerEnvironment);
+  EXPECT_EQ(ScriptGlobal::g_LevelsUnlockedEnvironment[1], kLevelsPerEnvironment);
+  EXPECT_EQ(ScriptGlobal::g_availableRockets, 0);
+  EXPECT_TRUE(log.contains("PlayerCash = -50"));
 }
 
 std::string run(const std::string& command) {
