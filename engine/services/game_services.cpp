@@ -64,7 +64,8 @@ ScoreTable& scoreTable() {
   State& s = state();
   KeyValueStore* store = services().store;
   if (!s.table || s.tableStore != store) {
-    s.table = ScoreTable::open(store ? store->filePath() : std::string());
+    // A store that fell back to read-only leaves its file untouched: so do the scores.
+    s.table = ScoreTable::open(store && store->isPersistent() ? store->filePath() : std::string());
     s.tableStore = store;
   }
   return *s.table;
