@@ -121,11 +121,12 @@ class KeyValueStore {
   // Loads filePath_ without writing to it (read-only, or immutable as a last resort); the
   // connection is closed again. Values already loaded stay when it fails.
   std::optional<OpenFailure> loadReadOnly();
-  // Opens filePath_ with the given flags and checks it is a store of ours (or an empty
-  // database: *isEmpty). A newer version passes when allowNewer.
-  std::optional<OpenFailure> openChecked(const std::string& name, int flags, bool allowNewer,
+  // Opens `name` (filePath_ or a URI for it) with the given flags and checks it is a store of
+  // ours (or an empty database: *isEmpty). For reading only, a newer version or a table with
+  // more columns passes.
+  std::optional<OpenFailure> openChecked(const std::string& name, int flags, bool readOnly,
                                          bool* isEmpty);
-  std::optional<OpenFailure> checkSchema(bool allowNewer, bool* isEmpty);
+  std::optional<OpenFailure> checkSchema(bool readOnly, bool* isEmpty);
   std::optional<OpenFailure> load();
   // One insert inside a transaction that is rolled back: a store that reads but refuses writes
   // shows here rather than at the player's first save.
@@ -145,7 +146,7 @@ class KeyValueStore {
   bool commitBatch(std::vector<Change>& changes);
 
   std::string filePath_;
-  sqlite3* db_ = nullptr;  // null for an in-memory store
+  sqlite3* db_ = nullptr;  // null while writes are kept in memory only
   sqlite3_stmt* upsert_ = nullptr;
   sqlite3_stmt* delete_ = nullptr;
   sqlite3_stmt* deleteAll_ = nullptr;
