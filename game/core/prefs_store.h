@@ -4,7 +4,8 @@
 //
 // A change that spans keys (a completion's cash and next level, a purchase's cash and gun) is
 // written whole or not at all: hold a WriteTogether while making it, and every Write* of any
-// part in that time goes into one store batch, committed when the outermost one ends.
+// part in that time goes into one store batch, committed when the outermost one ends. Reads
+// from the store in that time still see the values from before it (the globals hold the new).
 //
 //   { prefs::WriteTogether together; g_UserCash -= price; WriteCash(); WriteGuns(); }
 #include <string>
