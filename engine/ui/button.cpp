@@ -1,6 +1,7 @@
 #include "engine/ui/button.h"
 
 #include "engine/core/type_registry.h"
+#include "engine/ui/ui_selection.h"
 
 namespace engine {
 
@@ -11,6 +12,10 @@ REDOUBT_COMPONENT(Button) {
   t.field("highlightedColor", &Button::highlightedColor);
   t.field("selectedColor", &Button::selectedColor);
   t.field("disabledColor", &Button::disabledColor);
+  t.field("highlightedSprite", &Button::highlightedSprite);
+  t.field("pressedSprite", &Button::pressedSprite);
+  t.field("selectedSprite", &Button::selectedSprite);
+  t.field("disabledSprite", &Button::disabledSprite);
   t.field("onClick", &Button::onClick);
   t.field("onPointerDown", &Button::onPointerDownCalls);
   t.field("onPointerUp", &Button::onPointerUpCalls);
@@ -24,15 +29,43 @@ REDOUBT_COMPONENT(EventTrigger) {
   t.field("onPointerClick", &EventTrigger::onPointerClickCalls);
 }
 
+bool Button::isSelected() const { return selected || selectedControl() == this; }
+
+ButtonLook Button::currentLook() const {
+  if (!interactable) return ButtonLook::Disabled;
+  if (isPressed()) return ButtonLook::Pressed;
+  if (highlighted) return ButtonLook::Highlighted;
+  if (isSelected()) return ButtonLook::Selected;
+  return ButtonLook::Normal;
+}
+
 const Color& Button::currentColor() const {
-  if (!interactable) return disabledColor;
-  if (isPressed()) return pressedColor;
-  if (highlighted) return highlightedColor;
-  if (selected) return selectedColor;
+  switch (currentLook()) {
+    case ButtonLook::Disabled: return disabledColor;
+    case ButtonLook::Pressed: return pressedColor;
+    case ButtonLook::Highlighted: return highlightedColor;
+    case ButtonLook::Selected: return selectedColor;
+    case ButtonLook::Normal: break;
+  }
   return normalColor;
 }
 
-void Button::onPointerDown(const PointerEvent&) { invokeUiCalls(onPointerDownCalls); }
+const std::string& Button::sprite(ButtonLook look) const {
+  static const std::string kNone;
+  switch (look) {
+    case ButtonLook::Highlighted: return highlightedSprite;
+    case ButtonLook::Pressed: return pressedSprite;
+    case ButtonLook::Selected: return selectedSprite;
+    case ButtonLook::Disabled: return disabledSprite;
+    case ButtonLook::Normal: break;
+  }
+  return kNone;
+}
+
+void Button::onPointerDown(const PointerEvent&) {
+  setSelectedControl(this);
+  invokeUiCalls(onPointerDownCalls);
+}
 void Button::onPointerUp(const PointerEvent&) { invokeUiCalls(onPointerUpCalls); }
 void Button::onPointerClick(const PointerEvent&) { invokeUiCalls(onClick); }
 

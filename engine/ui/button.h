@@ -2,8 +2,12 @@
 // A button: a widget with a look per state and handlers for click, press and release. A button
 // that is not interactable shows its disabled look and receives nothing.
 //
-// Drawn as the Image on its object tinted by currentColor(), or, without an Image, as a rounded
-// button of the default style tinted the same way; its label is a Text on a child.
+// A look is a tint and, optionally, a sprite: drawn as the Image on its object with the sprite
+// of the current state (the Image's own where the state names none) tinted by currentColor(),
+// or, without an Image, as a rounded button of the default style tinted the same way; its label
+// is a Text on a child. Pressing a button makes it the selected control (ui_selection.h), which
+// shows the selected look until another control is selected.
+#include <string>
 #include <vector>
 
 #include "engine/input/rect_widget.h"
@@ -12,6 +16,8 @@
 
 namespace engine {
 
+enum class ButtonLook { Normal, Highlighted, Pressed, Selected, Disabled };
+
 class Button : public RectWidget {
  public:
   Color normalColor{1, 1, 1, 1};
@@ -19,6 +25,8 @@ class Button : public RectWidget {
   Color highlightedColor{0.96f, 0.96f, 0.96f, 1};
   Color selectedColor{0.96f, 0.96f, 0.96f, 1};
   Color disabledColor{0.78f, 0.78f, 0.78f, 0.5f};
+  // Sprite names per state; "" keeps the Image's own sprite in that state.
+  std::string highlightedSprite, pressedSprite, selectedSprite, disabledSprite;
   std::vector<UiCall> onClick;
   std::vector<UiCall> onPointerDownCalls;
   std::vector<UiCall> onPointerUpCalls;
@@ -26,7 +34,12 @@ class Button : public RectWidget {
   // The tint the drawing side applies now: disabled, pressed, highlighted, selected or normal,
   // the first that holds.
   const Color& currentColor() const;
+  ButtonLook currentLook() const;
+  // The sprite this button's sprite set gives a look; "" where it keeps the Image's own.
+  const std::string& sprite(ButtonLook look) const;
+  // Marked selected in data, or the selected control now.
   bool selected = false;
+  bool isSelected() const;
   // Under the mouse pointer (set by the UI drawing on platforms with a mouse).
   bool highlighted = false;
 

@@ -17,6 +17,8 @@ REDOUBT_COMPONENT(ScrollView) {
   t.field("horizontal", &ScrollView::horizontal);
   t.field("vertical", &ScrollView::vertical);
   t.field("dragThreshold", &ScrollView::dragThreshold);
+  t.field("horizontalNormalizedPosition", &ScrollView::horizontalNormalizedPosition);
+  t.field("verticalNormalizedPosition", &ScrollView::verticalNormalizedPosition);
 }
 
 namespace {
@@ -42,6 +44,31 @@ Vec2 ScrollView::normalizedPosition() const {
   const float spanX = r.width - v.width, spanY = r.height - v.height;
   return Vec2(spanX > 0.0f ? std::clamp((v.x - r.x) / spanX, 0.0f, 1.0f) : 0.0f,
               spanY > 0.0f ? std::clamp((v.y - r.y) / spanY, 0.0f, 1.0f) : 0.0f);
+}
+
+void ScrollView::setNormalizedPosition(Vec2 position) {
+  horizontalNormalizedPosition = position.x;
+  verticalNormalizedPosition = position.y;
+}
+
+// Once a frame, from the last layout (scrollBy is relative to it): a new request moves the
+// content; otherwise the fields take up where drags left it.
+void ScrollView::syncPosition() {
+  UiRect* c = contentRect();
+  if (!c || !c->isLaidOut() || !hasLayoutRect()) return;
+  const Rect v = screenRect(), r = c->screenRect();
+  const Vec2 span(r.width - v.width, r.height - v.height);
+  const Vec2 wanted(std::clamp(horizontalNormalizedPosition, 0.0f, 1.0f), std::clamp(verticalNormalizedPosition, 0.0f, 1.0f));
+  if (wanted != appliedPosition_) {
+    const Vec2 target(v.x - wanted.x * std::max(span.x, 0.0f), v.y - wanted.y * std::max(span.y, 0.0f));
+    scrollBy(Vec2(horizontal ? target.x - r.x : 0.0f, vertical ? target.y - r.y : 0.0f));
+    appliedPosition_ = wanted;
+    return;
+  }
+  const Vec2 now = normalizedPosition();
+  if (horizontal && span.x > 0.0f) horizontalNormalizedPosition = now.x;
+  if (vertical && span.y > 0.0f) verticalNormalizedPosition = now.y;
+  appliedPosition_ = Vec2(std::clamp(horizontalNormalizedPosition, 0.0f, 1.0f), std::clamp(verticalNormalizedPosition, 0.0f, 1.0f));
 }
 
 void ScrollView::scrollBy(Vec2 pixels) {
@@ -101,6 +128,7 @@ void ScrollView::watchChildPresses() {
 }
 
 void ScrollView::update() {
+  syncPosition();
   if (drag_.finger == kNoFinger) {
     watchChildPresses();
     return;

@@ -22,10 +22,17 @@ class ScrollView : public RectWidget {
   bool vertical = true;
   float dragThreshold = 12.0f;  // pixels
 
+  // Where the content is on each axis: 0 at its left or bottom end, 1 at its right or top end.
+  // Writing one (by setNormalizedPosition, a field write or data) scrolls there at the view's
+  // next update once it has been laid out; drags write them back. An axis where the content
+  // fits the viewport stays at its start.
+  float horizontalNormalizedPosition = 0.0f;
+  float verticalNormalizedPosition = 1.0f;
+
   bool isDragging() const { return drag_.finger != kNoFinger; }
-  // Where the content is: 0 at its left or bottom end, 1 at its right or top end (0 on an axis
-  // where it fits the viewport), as of the last layout.
+  // As of the last layout (0 on an axis where the content fits the viewport).
   Vec2 normalizedPosition() const;
+  void setNormalizedPosition(Vec2 position);
   // Moves the content by this many pixels, kept covering the viewport.
   void scrollBy(Vec2 pixels);
 
@@ -38,6 +45,8 @@ class ScrollView : public RectWidget {
  private:
   UiRect* contentRect() const;
   void watchChildPresses();
+  void syncPosition();
+  Vec2 appliedPosition_{-1.0f};  // what the fields held when last applied or read; -1 before
 
   // Run-time state; a copy starts afresh.
   struct Drag {

@@ -105,7 +105,12 @@ void drawLooks(UiBatch& b, const SceneObject& o, const Placement& p) {
   const Color tint = withAlpha(button ? button->currentColor() : Color{1, 1, 1, 1}, p.fade);
   if (const Image* image = enabledComponent<Image>(o)) {
     const Color c = image->color * tint;
-    if (image->sprite.empty() || !drawIcon(b, image->sprite, p.screen, c)) {
+    const std::string* sprite = &image->sprite;
+    if (button) {
+      const std::string& swap = button->sprite(button->currentLook());
+      if (!swap.empty()) sprite = &swap;
+    }
+    if (sprite->empty() || !drawIcon(b, *sprite, p.screen, c)) {
       b.box(p.screen, c, image->cornerRadius * p.pixelScale.y, image->outlineWidth * p.pixelScale.y);
     }
   } else if (button) {

@@ -143,7 +143,13 @@ void lock(UiBatch& b, const Square& s, Color c) {
 
 bool drawIcon(UiBatch& b, std::string_view name, const Rect& px, Color c) {
   const Square s = squareIn(px);
-  if (name == "circle") b.disc(s.centre, s.half, c);
+  if (name == "tile") b.box(px, c, std::min(px.width, px.height) * 0.18f);
+  else if (name == "tile-selected") {
+    // The tile with a bright rim: the chosen one of a row.
+    const float radius = std::min(px.width, px.height) * 0.18f;
+    b.box(px, c, radius);
+    b.box(px, Color{1.0f, 0.86f, 0.4f, c.a}, radius, std::max(3.0f, std::min(px.width, px.height) * 0.05f));
+  } else if (name == "circle") b.disc(s.centre, s.half, c);
   else if (name == "dot") b.disc(s.centre, s.len(0.35f), c);
   else if (name == "ring") b.ring(s.centre, s.len(0.88f), s.len(0.24f), c);
   else if (name == "crosshair-bar") b.box(px, c, std::min(px.width, px.height) * 0.5f);

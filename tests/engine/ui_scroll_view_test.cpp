@@ -103,6 +103,26 @@ TEST_F(ScrollViewTest, ADragFromARowScrollsInsteadOfClickingIt) {
   EXPECT_NEAR(contentTop(), 510.0f + 100.0f - 20.0f, 0.01f);
 }
 
+TEST_F(ScrollViewTest, ANormalizedPositionScrollsThereAndDragsWriteItBack) {
+  EXPECT_FLOAT_EQ(view_->verticalNormalizedPosition, 1.0f);
+  view_->setNormalizedPosition({0.0f, 0.6f});
+  frame();
+  frame();
+  // 0.6 of the 700-pixel span from the bottom: the content's top 280 pixels above the view's.
+  EXPECT_NEAR(contentTop(), 510.0f + 280.0f, 0.01f);
+  EXPECT_NEAR(view_->normalizedPosition().y, 0.6f, 1e-4f);
+  EXPECT_FLOAT_EQ(view_->verticalNormalizedPosition, 0.6f) << "reading back keeps the request";
+  // Out of range is held to the ends; the bottom of the list meets the bottom of the view.
+  view_->verticalNormalizedPosition = -3.0f;
+  frame();
+  frame();
+  EXPECT_NEAR(content_->screenRect().y, 210.0f, 0.01f);
+  // A drag moves the content and the field follows it.
+  drag({640, 415}, {640, 345}, 5);
+  frame();
+  EXPECT_NEAR(view_->verticalNormalizedPosition, 70.0f / 700.0f, 1e-4f);
+}
+
 TEST_F(ScrollViewTest, WhatLiesUnderTheViewIsClippedToIt) {
   UiBatch batch;
   batch.begin(1280, 720);

@@ -7,6 +7,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/toggle.h"
+#include "engine/ui/ui_selection.h"
 #include "engine/core/world.h"
 
 using namespace engine;
@@ -61,6 +62,40 @@ TEST_F(UiFixture, ButtonClickRunsItsHandlersInOrderWithTheirArguments) {
   EXPECT_EQ(h->calls, (std::vector<std::string>{"Number7", "Plain", "Number2"}));
   b->interactable = false;
   EXPECT_EQ(&b->currentColor(), &b->disabledColor);
+}
+
+TEST_F(UiFixture, AButtonShowsTheLookOfItsStateAndAPressSelectsIt) {
+  auto make = [&](float x) {
+    auto* b = world.addComponent<Button>(*world.createObject("button"));
+    b->x = x;
+    b->width = 100;
+    b->height = 100;
+    b->selectedSprite = "tile-selected";
+    b->disabledSprite = "lock";
+    return b;
+  };
+  Button* a = make(0);
+  Button* b = make(200);
+  EXPECT_EQ(a->currentLook(), ButtonLook::Normal);
+  EXPECT_EQ(a->sprite(ButtonLook::Normal), "") << "the Image's own sprite";
+  EXPECT_EQ(a->sprite(ButtonLook::Selected), "tile-selected");
+  setSelectedControl(a);
+  EXPECT_EQ(a->currentLook(), ButtonLook::Selected);
+  EXPECT_EQ(&a->currentColor(), &a->selectedColor);
+  input.fingerDown(1, Vec2(250, 50));
+  frame();
+  EXPECT_EQ(b->currentLook(), ButtonLook::Pressed);
+  EXPECT_EQ(selectedControl(), b) << "the press moved the selection";
+  EXPECT_EQ(a->currentLook(), ButtonLook::Normal);
+  input.fingerUp(1, Vec2(250, 50));
+  frame();
+  EXPECT_EQ(b->currentLook(), ButtonLook::Selected);
+  b->interactable = false;
+  EXPECT_EQ(b->currentLook(), ButtonLook::Disabled);
+  EXPECT_EQ(b->sprite(b->currentLook()), "lock");
+  world.destroy(&b->object());
+  world.step(1.0f / 60.0f);
+  EXPECT_EQ(selectedControl(), nullptr) << "a removed control is no longer selected";
 }
 
 TEST_F(UiFixture, SliderAndToggleNotifyOnlyWhenTheValueChanges) {
