@@ -40,8 +40,8 @@ class TouchLook : public ShippedGame {
     cam = CameraManager::Instance();
     ASSERT_NE(cam, nullptr);
     // The right-hand fire button, bottom right, inside the camera-rotate area.
-    fire = find("PersistentRoot/Canvas/GamePlay/WeaponHud/FireR")->getComponent<engine::RectWidget>();
-    if (!fire) fire = find("PersistentRoot/Canvas/GamePlay/WeaponHud/FireR")->addComponent<engine::RectWidget>();
+    fire = find("PersistentRoot/Canvas/GamePlay/RightHand/FireR")->getComponent<engine::RectWidget>();
+    if (!fire) fire = find("PersistentRoot/Canvas/GamePlay/RightHand/FireR")->addComponent<engine::RectWidget>();
     fire->x = 1100;
     fire->y = 80;
     fire->width = 150;
