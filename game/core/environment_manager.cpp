@@ -85,11 +85,14 @@ void EnvironmentManager::InitializaEnvironment() {
   }
   int l = ScriptGlobal::g_SelectedLevel;
   if (l < 0 || l >= static_cast<int>(levels.size())) {
-    // The next-level button has no upper bound: past the last level, the last one is played.
-    engine::logWarning("InitializaEnvironment: level ", l, " of environment ", e, " does not exist; playing level ",
-                       levels.size() - 1);
-    l = static_cast<int>(levels.size()) - 1;
+    // A level that does not exist plays the nearest one, and the choice itself is held to it so
+    // that completion, captions and totals count only levels that exist.
+    l = l < 0 ? 0 : static_cast<int>(levels.size()) - 1;
+    engine::logWarning("InitializaEnvironment: level ", ScriptGlobal::g_SelectedLevel, " of environment ", e,
+                       " does not exist; playing level ", l);
   }
+  ScriptGlobal::g_SelectedEnvironment = e;
+  ScriptGlobal::g_SelectedLevel = l;
   m_selectedLevel = &levels[static_cast<size_t>(l)];
   if (engine::SceneObject* scenery = m_selectedEnvironment->m_environmentParent.get()) scenery->setActive(true);
   battle::ShowKills();

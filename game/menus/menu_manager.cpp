@@ -3,7 +3,6 @@
 #include <string>
 
 #include "engine/core/scene_object.h"
-#include "engine/core/type_registry.h"
 #include "engine/core/world.h"
 #include "game/audio/sounds_manager.h"
 #include "game/core/battle_state.h"
@@ -11,86 +10,10 @@
 #include "game/core/singleton.h"
 #include "game/core/player_prefs_manager.h"
 #include "game/core/script_global.h"
+#include "game/weapons/weapon.h"
 #include "game/weapons/weapon_manager.h"
 
 engine::Ref<MenuManager> MenuManager::instance;
-
-REDOUBT_COMPONENT(MenuManager) {
-  t.field("packageName", &MenuManager::packageName);
-  t.field("m_SelectedMenu", &MenuManager::m_SelectedMenu);
-  t.field("m_SoundBtnClick", &MenuManager::m_SoundBtnClick);
-  t.field("m_SoundAchievement", &MenuManager::m_SoundAchievement);
-  t.field("m_PnlMainMenu", &MenuManager::m_PnlMainMenu);
-  t.field("m_PnlGunSelection", &MenuManager::m_PnlGunSelection);
-  t.field("m_PnlEnvironmentSelection", &MenuManager::m_PnlEnvironmentSelection);
-  t.field("m_PnlSettings", &MenuManager::m_PnlSettings);
-  t.field("m_PnlPause", &MenuManager::m_PnlPause);
-  t.field("m_PnlGameComplete", &MenuManager::m_PnlGameComplete);
-  t.field("m_PnlGameOver", &MenuManager::m_PnlGameOver);
-  t.field("m_PnlQuit", &MenuManager::m_PnlQuit);
-  t.field("m_PnlLoading", &MenuManager::m_PnlLoading);
-  t.field("m_PnlGamePlay", &MenuManager::m_PnlGamePlay);
-  t.field("m_PnlDailyRewards", &MenuManager::m_PnlDailyRewards);
-  t.field("m_PnlPopUp", &MenuManager::m_PnlPopUp);
-  t.field("m_PnlPopUpVideoAd", &MenuManager::m_PnlPopUpVideoAd);
-  t.field("m_PnlPopUpVideoAdEnv", &MenuManager::m_PnlPopUpVideoAdEnv);
-  t.field("m_PnlInsufficientBalance", &MenuManager::m_PnlInsufficientBalance);
-  t.field("m_PnlCongrats", &MenuManager::m_PnlCongrats);
-  t.field("m_BtnBack", &MenuManager::m_BtnBack);
-  t.field("m_txtUserCash", &MenuManager::m_txtUserCash);
-  t.field("m_TxtEnemiesKilled", &MenuManager::m_TxtEnemiesKilled);
-  t.field("m_TxtTanksDestroyed", &MenuManager::m_TxtTanksDestroyed);
-  t.field("m_TxtJetsDestroyed", &MenuManager::m_TxtJetsDestroyed);
-  t.field("m_TxtJeepsDestroyed", &MenuManager::m_TxtJeepsDestroyed);
-  t.field("m_AeroplaneAttack", &MenuManager::m_AeroplaneAttack);
-  t.field("m_txtLevelCompleteReward", &MenuManager::m_txtLevelCompleteReward);
-  t.field("m_txtLevelNo", &MenuManager::m_txtLevelNo);
-  t.field("m_PnlLevels", &MenuManager::m_PnlLevels);
-  t.field("m_btnEnvironment", &MenuManager::m_btnEnvironment);
-  t.field("m_sldPlayerHealth", &MenuManager::m_sldPlayerHealth);
-  t.field("spriteRank", &MenuManager::spriteRank);
-  t.field("m_imgPlayerRank", &MenuManager::m_imgPlayerRank);
-  t.field("m_TxtRemainingBulletsR", &MenuManager::m_TxtRemainingBulletsR);
-  t.field("m_TxtRemainingBulletsL", &MenuManager::m_TxtRemainingBulletsL);
-  t.field("bulletsLeft", &MenuManager::bulletsLeft);
-  t.method("SelectMenu", &MenuManager::SelectMenu);
-  t.method("LevelFailed", &MenuManager::LevelFailed);
-  t.method("UpdateUserCashText", &MenuManager::UpdateUserCashText);
-  t.method("CheckPlayerRank", &MenuManager::CheckPlayerRank);
-  t.method("PlayClickSound", &MenuManager::PlayClickSound);
-  t.method("OnBtnPlayClick", &MenuManager::OnBtnPlayClick);
-  t.method("OnBtnPauseClick", &MenuManager::OnBtnPauseClick);
-  t.method("OnBtnQuitClick", &MenuManager::OnBtnQuitClick);
-  t.method("OnBtnYesQuitClick", &MenuManager::OnBtnYesQuitClick);
-  t.method("OnBtnSettingClick", &MenuManager::OnBtnSettingClick);
-  t.method("OnBtnBackClick", &MenuManager::OnBtnBackClick);
-  t.method("btnEnvironmentSelection", &MenuManager::btnEnvironmentSelection);
-  t.method("SetLevelsLockStatus", &MenuManager::SetLevelsLockStatus);
-  t.method("SetEnvironmentButtonStatus", &MenuManager::SetEnvironmentButtonStatus);
-  t.method("btnSelectLevel", &MenuManager::btnSelectLevel);
-  t.method("PlayAchievementSound", &MenuManager::PlayAchievementSound);
-  t.method("RemainingBullets", &MenuManager::RemainingBullets);
-  // Video offers, rewards and the support counters.
-  t.field("m_txtPopUpVidTitle", &MenuManager::m_txtPopUpVidTitle);
-  t.field("imgRewardINpOPuPvID", &MenuManager::imgRewardINpOPuPvID);
-  t.field("spriteRewardINpOPuPvID", &MenuManager::spriteRewardINpOPuPvID);
-  t.field("m_btnWatchVideoAds", &MenuManager::m_btnWatchVideoAds);
-  t.field("m_RocketAttack", &MenuManager::m_RocketAttack);
-  t.field("m_HealthKit", &MenuManager::m_HealthKit);
-  t.field("m_btnVidAA", &MenuManager::m_btnVidAA);
-  t.field("m_btnVidR", &MenuManager::m_btnVidR);
-  t.field("m_btnVidHK", &MenuManager::m_btnVidHK);
-  t.field("m_availableRockets", &MenuManager::m_availableRockets);
-  t.field("m_availableHealthKits", &MenuManager::m_availableHealthKits);
-  t.field("m_availableAirSupports", &MenuManager::m_availableAirSupports);
-  t.method("OnBtnWatchVideoClick", &MenuManager::OnBtnWatchVideoClick);
-  t.method("OnbtnVidR", &MenuManager::OnbtnVidR);
-  t.method("OnbtnVidAA", &MenuManager::OnbtnVidAA);
-  t.method("OnbtnVidHK", &MenuManager::OnbtnVidHK);
-  t.method("MenuReward", &MenuManager::MenuReward);
-  t.method("CheckRAAHK", &MenuManager::CheckRAAHK);
-  MenuManager::ReflectStrikes(t);
-}
 
 void MenuManager::onCreate() {
   if (!RegisterInstance(instance, *this)) return;
@@ -105,18 +28,35 @@ void MenuManager::onCreate() {
 }
 
 void MenuManager::start() {
+  // Each gun's zoom before any stored upgrade replaces it: what a zoom upgrade starts from.
+  if (WeaponManager* wm = WeaponManager::Instance()) {
+    for (int i = 0; i < static_cast<int>(m_AuthoredZoom.size()); ++i) {
+      if (const Weapon* w = wm->WeaponAt(i)) m_AuthoredZoom[static_cast<size_t>(i)] = w->Zoom.u_Current;
+    }
+  }
   if (PlayerPrefsManager* prefs = PlayerPrefsManager::Instance()) prefs->GetAllPlayerPrefs();
   // The persistent root is the parent of the interface object.
   engine::SceneObject* root = object().parent() ? object().parent() : &object();
   world().keepAcrossLoads(root);
   SelectMenu(EnumMenus::MainMenu);
   SetLevelsLockStatus();
-  SetEnvironmentButtonStatus();
+  InitializeSoundMusic();
+  CheckLeftRightControls();
+  SetGunInfo(ScriptGlobal::g_SelectedGun);
+  SetGunsLockStatus();
   UpdateUserCashText();
+  LastActiveLevelInView(ScriptGlobal::g_SelectedEnvironment);
   RemainingBullets();
+  btnEnvironmentSelection(ScriptGlobal::g_SelectedEnvironment);
+  SetEnvironmentButtonStatus();
+  SetZoomSliderMinMaxValues();
   CheckRAAHK();
   CheckPlayerRank();
-  if (ScriptGlobal::isVideoLoaded) EnableWatchVideoButtons();
+  if (ScriptGlobal::isVideoLoaded) {
+    for (const auto& b : m_btnWatchVideoAds) {
+      if (engine::Button* button = b.get()) button->interactable = true;
+    }
+  }
 }
 
 engine::SceneObject* MenuManager::PanelOf(EnumMenus m) const {
@@ -158,6 +98,10 @@ void MenuManager::MoveBackButtonUnder(const engine::ObjectRef& panel) {
   if (back && p) back->setParent(p, /*keepWorldPose=*/true);
 }
 
+void MenuManager::Save(PlayerPrefsManager::EnumPlayerPrefs d) {
+  if (PlayerPrefsManager* prefs = PlayerPrefsManager::Instance()) prefs->SetPlayerPrefValue(d);
+}
+
 void MenuManager::PlayClickSound() {
   if (SoundsManager* s = SoundsManager::Instance()) s->PlaySound(m_SoundBtnClick, s->m_SoundSourceMenu, s->m_MenuSounds);
 }
@@ -173,14 +117,24 @@ void MenuManager::SelectMenu(EnumMenus selectMenu) {
   // then switches to the battle tune.
   SoundsManager* sounds = SoundsManager::Instance();
   if (sounds) sounds->PlayMusic(EnumMusic::MENU);
+  // The level-complete panel starts afresh next time, unless the promotion message is only
+  // shown over it for a moment.
+  if (m_SelectedMenu == EnumMenus::GameComplete && selectMenu != EnumMenus::GameComplete && selectMenu != EnumMenus::Congrat) {
+    StopLevelCompleteAnimations();
+    if (engine::Text* reward = m_txtLevelCompleteReward.get()) reward->setText("0");
+  }
   m_SelectedMenu = selectMenu;
   HideAllPanels();
   switch (selectMenu) {
     case EnumMenus::GunSelection:
+      SetGunsLockStatus();
       Show(m_PnlGunSelection);
       MoveBackButtonUnder(m_PnlGunSelection);
       break;
     case EnumMenus::EnvironmentSelection:
+      // Levels completed since the list was last drawn open now.
+      SetEnvironmentButtonStatus();
+      btnEnvironmentSelection(ScriptGlobal::g_SelectedEnvironment);
       Show(m_PnlEnvironmentSelection);
       MoveBackButtonUnder(m_PnlEnvironmentSelection);
       break;
@@ -197,9 +151,7 @@ void MenuManager::SelectMenu(EnumMenus selectMenu) {
       if (e >= 0 && e < static_cast<int>(ScriptGlobal::g_LevelsUnlockedEnvironment.size()) &&
           ScriptGlobal::g_LevelsUnlockedEnvironment[static_cast<size_t>(e)] < next) {
         ScriptGlobal::g_LevelsUnlockedEnvironment[static_cast<size_t>(e)] = next;
-        if (PlayerPrefsManager* prefs = PlayerPrefsManager::Instance()) {
-          prefs->SetPlayerPrefValue(PlayerPrefsManager::EnumPlayerPrefs::EnvirLevelsUnlocked);
-        }
+        Save(PlayerPrefsManager::EnumPlayerPrefs::EnvirLevelsUnlocked);
       }
       break;
     }
@@ -208,12 +160,20 @@ void MenuManager::SelectMenu(EnumMenus selectMenu) {
       Show(m_PnlGameOver);
       break;
     case EnumMenus::GamePlay:
-      if (ScriptGlobal::isVideoLoaded) EnableWatchVideoButtons();
+      if (ScriptGlobal::isVideoLoaded) {
+        for (const auto& b : m_btnWatchVideoAds) {
+          if (engine::Button* button = b.get()) button->interactable = true;
+        }
+      }
       if (sounds) sounds->PlayMusic(EnumMusic::GAMEPLAY);
+      ClampSelectedLevel();
       if (engine::Text* caption = m_txtLevelNo.get()) {
         caption->setText("Level # " + std::to_string(ScriptGlobal::g_SelectedLevel + 1));
       }
       Show(m_PnlGamePlay);
+      for (const auto& model : Guns3d) {
+        if (engine::SceneObject* m = model.get()) m->setActive(false);
+      }
       if (GameManager* gm = GameManager::instance.get()) gm->startcounting = 0;
       break;
     case EnumMenus::None:
@@ -224,22 +184,10 @@ void MenuManager::SelectMenu(EnumMenus selectMenu) {
   }
 }
 
-void MenuManager::UpdateUserCashText() {
-  if (PlayerPrefsManager* prefs = PlayerPrefsManager::Instance()) {
-    prefs->SetPlayerPrefValue(PlayerPrefsManager::EnumPlayerPrefs::PlayerCash);
-  }
-  std::string text = "$" + std::to_string(ScriptGlobal::g_UserCash);
-  for (const auto& label : m_txtUserCash) {
-    if (engine::Text* t = label.get()) t->setText(text);
-  }
-}
-
-void MenuManager::CheckPlayerRank() {
-  int rank = ScriptGlobal::g_PlayerRank;
-  if (rank < 0 || rank > 2 || rank >= static_cast<int>(spriteRank.size())) return;
-  for (const auto& img : m_imgPlayerRank) {
-    if (engine::Image* i = img.get()) i->sprite = spriteRank[static_cast<size_t>(rank)];
-  }
+void MenuManager::ShowCongrats(const std::string& body, const std::string& title) {
+  SelectMenu(EnumMenus::Congrat);
+  if (engine::Text* t = BodyText(m_PnlCongrats)) t->setText(body);
+  if (engine::Text* t = CongratsTitleText()) t->setText(title);
 }
 
 engine::Text* MenuManager::BodyText(const engine::ObjectRef& panel) {

@@ -4,28 +4,29 @@
 // handlers. It lives on the persistent root of the menu scene and survives every load of the
 // gameplay scene.
 //
-// This file holds the navigation core; the shop, upgrades, level choice and rewards add their
-// operations to the same component.
+// The operations are split by concern: navigation and start-up (menu_manager*.cpp), settings,
+// the reset when a level is left, the gun shop, the upgrades, the choice of environment and
+// level, and the reward side (cash, rank, support counters, bullets left).
+#include <array>
 #include <string>
 #include <vector>
 
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
-#include "engine/core/template_ref.h"
+#include "engine/render/camera.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
+#include "engine/ui/scroll_view.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
+#include "engine/ui/toggle.h"
 #include "game/audio/enum_sounds.h"
-#include "game/core/video_reward_menu.h"
+#include "game/core/player_prefs_manager.h"
 #include "game/menus/enum_menus.h"
 
-namespace engine {
-template <class C>
-class TypeBuilder;
-}
+struct StatUpgrade;
 
-class MenuManager : public engine::Component, public VideoRewardMenu {
+class MenuManager : public engine::Component {
  public:
   static engine::Ref<MenuManager> instance;
 
@@ -33,24 +34,40 @@ class MenuManager : public engine::Component, public VideoRewardMenu {
   EnumMenus m_SelectedMenu = EnumMenus::None;
   EnumSounds m_SoundBtnClick = EnumSounds::BTN_CLICK;
   EnumSounds m_SoundAchievement = EnumSounds::Achievement;
+  engine::Ref<engine::Slider> m_sldMusic, m_sldSound;
+  engine::Ref<engine::Toggle> m_togLeftRightControls;  // on = left-hand layout
+  int gunNo = 0;  // the gun whose purchase is being confirmed
 
   engine::ObjectRef m_PnlMainMenu, m_PnlGunSelection, m_PnlEnvironmentSelection, m_PnlSettings, m_PnlPause,
       m_PnlGameComplete, m_PnlGameOver, m_PnlQuit, m_PnlLoading, m_PnlGamePlay, m_PnlDailyRewards, m_PnlPopUp,
       m_PnlPopUpVideoAd, m_PnlPopUpVideoAdEnv, m_PnlInsufficientBalance, m_PnlCongrats;
   engine::ObjectRef m_BtnBack;
-
+  engine::ObjectRef m_PnlGuns;  // child i carries the button of gun i
+  engine::Ref<engine::Text> m_TxtMagzine, m_TxtDamage, m_TxtRange, m_TxtFireRate, m_TxtZoom;
+  engine::ObjectRef m_PnlLevels;  // child i carries the button of level i
+  engine::ObjectRef m_btnLeftHand, m_btnRightHand;  // the two in-game control layouts
+  engine::Ref<engine::Camera> m_CamFor3dGun;
+  std::vector<engine::ObjectRef> upgradeMagzine, upgradeRange, upgradeFireRate, upgradeZoom, upgradeDamage;
+  std::vector<engine::ObjectRef> Guns3d;
+  engine::Ref<engine::Slider> sldMagzine, sldDamage, sldRange, sldFireRate, sldZoom;
+  std::vector<engine::Ref<engine::Button>> m_btnGuns, m_btnBuyGun, m_btnUnlockEnv, m_btnEnvironment;
+  engine::Ref<engine::Button> m_AeroplaneAttack, m_RocketAttack, m_HealthKit;
+  engine::Ref<engine::Button> m_btnVidAA, m_btnVidR, m_btnVidHK;
   std::vector<engine::Ref<engine::Text>> m_txtUserCash;
+  engine::Ref<engine::ScrollView> scrollRect;
+  engine::Ref<engine::Text> m_availableRockets, m_availableHealthKits, m_availableAirSupports;
   engine::Ref<engine::Text> m_TxtEnemiesKilled, m_TxtTanksDestroyed, m_TxtJetsDestroyed, m_TxtJeepsDestroyed;
+  engine::Ref<engine::Text> m_TxtRemainingBulletsR, m_TxtRemainingBulletsL;
   engine::Ref<engine::Text> m_txtLevelCompleteReward;
   engine::Ref<engine::Text> m_txtLevelNo;
-  engine::ObjectRef m_PnlLevels;  // child i carries the button of level i
-  std::vector<engine::Ref<engine::Button>> m_btnEnvironment;
+  engine::Ref<engine::Text> m_txtPopUpVidTitle, m_txtPopUpVidTitleEnv;
   engine::Ref<engine::Slider> m_sldPlayerHealth;
+  float bulletsLeft = 0.0f;
   std::vector<std::string> spriteRank;
   std::vector<engine::Ref<engine::Image>> m_imgPlayerRank;
-  engine::Ref<engine::Text> m_TxtRemainingBulletsR, m_TxtRemainingBulletsL;
-  float bulletsLeft = 0.0f;
-  engine::Ref<engine::Button> m_AeroplaneAttack;  // the air-strike button
+  engine::Ref<engine::Image> imgRewardINpOPuPvID;
+  engine::Ref<engine::Slider> sldGPzoomL, sldGPzoomR;
+  std::vector<engine::Ref<engine::Button>> m_btnWatchVideoAds;
 
   void onCreate() override;
   void start() override;
@@ -60,23 +77,76 @@ class MenuManager : public engine::Component, public VideoRewardMenu {
   void PlayClickSound();
   void PlayAchievementSound();
   void LevelFailed() { SelectMenu(EnumMenus::GameOver); }
+  void GamePaused() { SelectMenu(EnumMenus::Pause); }
+  void StartFadingIn() {}
 
-  // Navigation buttons (the road from the title menu to a level, pause, quit).
+  // Navigation buttons.
   void OnBtnPlayClick();
   void OnBtnPauseClick();
   void OnBtnQuitClick();
   void OnBtnYesQuitClick();
+  void OnBtnDailyRewardsClick();
   void OnBtnSettingClick();
+  void OnBtnHomeClick();
+  void OnBtnRestartClick();
+  // On the last level of a battlefield it shows the environment selection instead.
+  void OnBtnNextLevelClick();
   void OnBtnBackClick();
+  void OnBtnRateUsClick();
+  void btnPrivacyPolicy();
+  // Health, bullets, hit indicator and zoom back to a level's start.
+  void ResetValues();
+
+  // Settings.
+  void TogglePressed();
+  void CheckLeftRightControls();
+  void SoundSlider();
+  void MusicSlider();
+
+  // Gun shop.
+  void SetGunInfo(int GunIndex);
+  void SetGunsLockStatus();
+  void btnBuyGun(int g);
+  void btnGunBought();
+  void btnEquipGun(int gn);
+  void OnBtnGunSelectionNextClick();
+
+  // Upgrades; btnNo 0, 1, 2 buys tier 1, 2, 3.
+  void UpGradeMagzine(int btnNo);
+  void UpGradeRange(int btnNo);
+  void UpGradeFireRate(int btnNo);
+  void UpGradeZoom(int btnNo);
+  void UpGradeDamage(int btnNo);
+  void CheckMagzine();
+  void CheckFireRate();
+  void CheckDamage();
+  void CheckRange();
+  void CheckZoom();
+  // Both in-game zoom sliders reach down to the equipped gun's upgraded zoom.
+  void SetZoomSliderMinMaxValues();
+  void ZoomSlider();
+
   // Environment and level choice.
   void btnEnvironmentSelection(int en);
-  void SetLevelsLockStatus();
+  void btnSelectEnvironment();
   void SetEnvironmentButtonStatus();
+  void OnBtnUnlockEnvironment(int b);
+  void SetLevelsLockStatus();
+  // Out-of-range levels are refused.
   void btnSelectLevel(int ln);
+  // The levels of the selected battlefield.
+  int LevelCount() const;
+  // Holds g_SelectedLevel to a level that exists.
+  void ClampSelectedLevel();
+
+  // Makes the health-kit button usable again; the health kit fills this in.
+  void ActiveHealthKitButton() {}
   // Saves the cash, then shows "$" and the balance on every cash label.
   void UpdateUserCashText();
   // Shows the badge of the current rank on every rank image (ranks 0 to 2).
   void CheckPlayerRank();
+  // The support items' counters and buttons from their stock.
+  void CheckRAAHK();
   // Shows the selected gun's bullets left on both remaining-bullets labels.
   void RemainingBullets();
 
@@ -124,4 +194,19 @@ class MenuManager : public engine::Component, public VideoRewardMenu {
   void HideAllPanels();
   static void Show(const engine::ObjectRef& panel);
   void MoveBackButtonUnder(const engine::ObjectRef& panel);
+  static void Save(PlayerPrefsManager::EnumPlayerPrefs d);
+  void ShowCongrats(const std::string& body, const std::string& title);
+  void LeaveCongrats();
+  void InitializeSoundMusic();
+  void LastActiveLevelInView(int en);
+  void SetUpgradeButtonStatus();
+  void BuyTier(const StatUpgrade& up, int btnNo);
+  void CheckStat(const StatUpgrade& up);
+  // The zoom a gun's upgrades reached: the stored one, else the gun's own as authored.
+  float UpgradedZoom(int gunIndex, float fallback) const;
+  // Each button's image takes its selected look for `selected`, its highlighted look otherwise.
+  static void ShowSelectedLook(const std::vector<engine::Ref<engine::Button>>& buttons, int selected);
+  void StopLevelCompleteAnimations();
+
+  std::array<float, 5> m_AuthoredZoom{};  // each gun's zoom as the scene gave it
 };

@@ -1,13 +1,15 @@
-// MenuManager: the navigation buttons and the choice of environment and level.
+// MenuManager: the navigation buttons — play, pause, quit, settings, daily rewards, home,
+// restart, next level, back, rate and privacy.
 #include <string>
 
 #include "engine/app/services.h"
+#include "engine/core/log.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
-#include "engine/ui/button.h"
-#include "engine/ui/text.h"
+#include "game/core/manager.h"
 #include "game/core/script_global.h"
 #include "game/menus/menu_manager.h"
+#include "game/menus/store_pages.h"
 
 void MenuManager::OnBtnPlayClick() {
   PlayClickSound();
@@ -29,9 +31,52 @@ void MenuManager::OnBtnYesQuitClick() {
   if (engine::AppServices* app = engine::services().app) app->quit();
 }
 
+void MenuManager::OnBtnDailyRewardsClick() {
+  PlayClickSound();
+  SelectMenu(EnumMenus::DailyRewards);
+}
+
 void MenuManager::OnBtnSettingClick() {
   PlayClickSound();
   SelectMenu(EnumMenus::Settings);
+}
+
+void MenuManager::OnBtnHomeClick() {
+  PlayClickSound();
+  ResetValues();
+  // The persistent root goes; the menu scene builds a fresh one.
+  if (Manager* root = Manager::instance.get()) world().destroy(&root->object());
+  world().loadScene(0);
+  SelectMenu(EnumMenus::MainMenu);
+}
+
+void MenuManager::OnBtnRestartClick() {
+  PlayClickSound();
+  ResetValues();
+  world().loadScene(1);
+}
+
+void MenuManager::OnBtnNextLevelClick() {
+  PlayClickSound();
+  ResetValues();
+  // Past the last level of a battlefield there is no level to load: the player picks the next
+  // battlefield or a level to replay.
+  if (ScriptGlobal::g_SelectedLevel + 1 >= LevelCount()) {
+    SelectMenu(EnumMenus::EnvironmentSelection);
+    return;
+  }
+  ScriptGlobal::g_SelectedLevel += 1;
+  world().loadScene(1);
+}
+
+void MenuManager::OnBtnRateUsClick() {
+  PlayClickSound();
+  if (engine::AppServices* app = engine::services().app) app->openUrl(std::string(kStorePagePrefix) + packageName);
+}
+
+void MenuManager::btnPrivacyPolicy() {
+  if (engine::AppServices* app = engine::services().app) app->openUrl(kPrivacyPolicyUrl);
+  engine::logInfo("Privacy Policy");
 }
 
 void MenuManager::OnBtnBackClick() {
@@ -52,66 +97,29 @@ void MenuManager::OnBtnBackClick() {
     case EnumMenus::Insufficientbalance: SelectMenu(EnumMenus::GunSelection); break;
     case EnumMenus::PnlPopUpVideoAd: SelectMenu(EnumMenus::GamePlay); break;
     case EnumMenus::PnlPopUpVideoAdEnv: SelectMenu(EnumMenus::EnvironmentSelection); break;
-    case EnumMenus::Congrat:
-      if (ScriptGlobal::g_RankPromoted) {
-        SelectMenu(EnumMenus::GameComplete);
-        ScriptGlobal::g_RankPromoted = false;
-      } else if (ScriptGlobal::g_watchVideoPressed) {
-        // A video reward was showing: back to where that reward belongs.
-        ScriptGlobal::g_watchVideoPressed = false;
-        switch (ScriptGlobal::g_watchVideoNo) {
-          case 0: SelectMenu(EnumMenus::MainMenu); break;
-          case 1: SelectMenu(EnumMenus::EnvironmentSelection); break;
-          case 2: SelectMenu(EnumMenus::GamePlay); break;
-          case 3:  // the level was passed: on to the next one
-            PlayClickSound();
-            ++ScriptGlobal::g_SelectedLevel;
-            world().loadScene(1);
-            break;
-          default: break;
-        }
-      } else {
-        // A purchase or upgrade message returns to the gun selection.
-        SelectMenu(EnumMenus::GunSelection);
-      }
-      break;
+    case EnumMenus::Congrat: LeaveCongrats(); break;
     default: break;  // Loading, GamePlay, None: nothing
   }
 }
 
-void MenuManager::btnEnvironmentSelection(int en) {
-  ScriptGlobal::g_SelectedEnvironment = en;
-  SetLevelsLockStatus();
-}
-
-// Level i is open while i is at most the count of completed levels of the environment; a
-// closed level's button is not interactable and its caption is hidden.
-void MenuManager::SetLevelsLockStatus() {
-  engine::SceneObject* levels = m_PnlLevels.get();
-  if (!levels) return;
-  int e = ScriptGlobal::g_SelectedEnvironment;
-  int open = e >= 0 && e < 3 ? ScriptGlobal::g_LevelsUnlockedEnvironment[static_cast<size_t>(e)] : 0;
-  for (int i = 0; i < levels->childCount(); ++i) {
-    engine::SceneObject* slot = levels->child(i);
-    engine::Button* button = slot->getComponentInChildren<engine::Button>(true);
-    if (!button) continue;
-    button->interactable = i <= open;
-    engine::Text* caption = button->object().getComponentInChildren<engine::Text>(true);
-    if (caption && &caption->object() != &button->object()) caption->object().setActive(i <= open);
+// The promotion message returns to the level-complete panel; a video reward's message follows
+// the reward; a purchase or upgrade message returns to the shop.
+void MenuManager::LeaveCongrats() {
+  if (ScriptGlobal::g_RankPromoted) {
+    SelectMenu(EnumMenus::GameComplete);
+    ScriptGlobal::g_RankPromoted = false;
+    return;
   }
-}
-
-// Only open environments can be chosen.
-void MenuManager::SetEnvironmentButtonStatus() {
-  for (size_t i = 0; i < m_btnEnvironment.size(); ++i) {
-    engine::Button* b = m_btnEnvironment[i].get();
-    if (b) b->interactable = i < ScriptGlobal::g_UnlockedEnvironments.size() && ScriptGlobal::g_UnlockedEnvironments[i] == 1;
+  if (ScriptGlobal::g_watchVideoPressed) {
+    ScriptGlobal::g_watchVideoPressed = false;
+    switch (ScriptGlobal::g_watchVideoNo) {
+      case 0: SelectMenu(EnumMenus::MainMenu); break;
+      case 1: SelectMenu(EnumMenus::EnvironmentSelection); break;
+      case 2: SelectMenu(EnumMenus::GamePlay); break;
+      case 3: OnBtnNextLevelClick(); break;
+      default: break;
+    }
+    return;
   }
-}
-
-void MenuManager::btnSelectLevel(int ln) {
-  ScriptGlobal::g_SelectedLevel = ln;
-  SelectMenu(EnumMenus::Loading);
-  world().loadScene(1);
-  PlayClickSound();
+  SelectMenu(EnumMenus::GunSelection);
 }

@@ -219,13 +219,13 @@ def stat_row(k, stat):
 def gun_selection():
     return obj("GunSelection", backdrop(), [
         obj("Next", [rect((300, 96), (-90, 36), (0.5, 0), pivot=(0.5, 0)), image(GREEN, radius=22),
-                     button(call("OnBtnPlayClick"))], [label("NEXT", 40)]),
+                     button(call("OnBtnGunSelectionNextClick"))], [label("NEXT", 40)]),
         back_button(),
         *cash(),
         title("ARMORY", y=-28),
         obj("Guns", [rect((300, 528), (24, -112), (0, 1), pivot=(0, 1))], [gun_row(i, g) for i, g in enumerate(GUNS)]),
         obj("BuyButtons", [rect((300, 528), (24, -112), (0, 1), pivot=(0, 1))], [buy_button(i, g) for i, g in enumerate(GUNS)]),
-        obj("ModelFrame", [rect((400, 440), (-90, -112), (0.5, 1), pivot=(0.5, 1)), image([0.02, 0.03, 0.05, 0.6], radius=24, raycast=False)], [
+        obj("ModelFrame", [rect((400, 440), (-90, -112), (0.5, 1), pivot=(0.5, 1)), image([0.62, 0.67, 0.73, 0.92], radius=24, raycast=False)], [
             obj("Model", [rect((400, 420)), {"type": "RawImage", "texture": "shop-gun"}]),
         ]),
         obj("Stats", [rect((484, 560), (-24, -108), (1, 1), pivot=(1, 1))], [stat_row(k, s) for k, s in enumerate(STATS)]),
