@@ -3,6 +3,7 @@
 #include <charconv>
 #include <string>
 
+#include "engine/core/log.h"
 #include "engine/core/scene_object.h"
 #include "engine/render/camera.h"
 #include "engine/ui/button.h"
@@ -147,6 +148,11 @@ void MenuManager::btnGunBought() {
 }
 
 void MenuManager::btnEquipGun(int gn) {
+  WeaponManager* manager = WeaponManager::Instance();
+  if (!manager || !manager->WeaponAt(gn)) {
+    engine::logWarning("btnEquipGun: no gun ", gn);
+    return;
+  }
   ScriptGlobal::g_SelectedGun = gn;
   Save(Prefs::LastSelectedGun);
   if (WeaponManager* wm = WeaponManager::Instance()) {

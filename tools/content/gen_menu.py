@@ -364,7 +364,7 @@ def daily_rewards():
 def video_offer(name, caption, picture):
     children = [obj("Title", [rect((-60, 60), (0, -30), (0, 1), (1, 1), (0.5, 1)), text(caption, 34, GOLD, wrap=True)])]
     if picture:
-        children.append(obj("Picture", [rect((120, 120), (0, 10)), image([1, 1, 1, 1], "star", raycast=False)]))
+        children.append(obj("Picture", [rect((120, 120), (0, 10)), image([1, 1, 1, 1], picture, raycast=False)]))
     children += [
         # Usable only while a video is loaded (the menus make it so).
         push_button("Watch", "WATCH", (250, 88), (135, 36), GREEN, font=30, icon="play", interactable=False),
@@ -502,8 +502,8 @@ def main():
     text = splice(text, "dialogs", [daily_rewards(),
                                     message_dialog("PopUp", [push_button("Yes", "BUY", (250, 88), (135, 36), GREEN, call("btnGunBought"), font=30),
                                                              push_button("No", "CANCEL", (250, 88), (-135, 36), GREY, call("OnBtnBackClick"), font=30)]),
-                                    video_offer("PopUpVideoAd", "ROCKET", True),
-                                    video_offer("PopUpVideoAdEnv", "Watch Video ADs To Unlock", False),
+                                    video_offer("PopUpVideoAd", "ROCKET", "star"),
+                                    video_offer("PopUpVideoAdEnv", "Watch Video ADs To Unlock", "lock"),
                                     message_dialog("InsufficientBalance", [push_button("Ok", "OK", (250, 88), (0, 36), BLUE, call("OnBtnBackClick"))]),
                                     congrats()], 12)
     SCENE.write_text(text)
