@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Writes the menu panels of content/scenes/menu.json (every panel but the in-game display, which
 is written by hand), the menu component's bindings and the shop's gun models. Each generated part
-sits between a pair of marker comments in the scene; the rest of the file is left as it is.
+sits between a pair of marker comments in the scene; the rest of the file is left as it is, and
+MenuManager bindings added to the scene by hand (for the in-game display) are kept.
 
 Layout is in reference-canvas units (1280 x 720, matched by height): a 16:9 screen is 1280 wide,
 20:9 is 1600, so panels keep to the middle 1280 and edge pieces are anchored to the edges. Every
@@ -463,7 +464,20 @@ def menu_manager():
     missing = [k for k in fields if k not in known]
     if missing:
         print("gen_menu: MenuManager does not register", ", ".join(missing), file=sys.stderr)
-    return {"type": "MenuManager", **{k: v for k, v in fields.items() if k in known}}
+    component = {"type": "MenuManager", **{k: v for k, v in fields.items() if k in known}}
+    # Bindings written into the scene by hand (the in-game display's, say) are kept.
+    for k, v in authored_menu_manager().items():
+        component.setdefault(k, v)
+    return component
+
+
+def authored_menu_manager():
+    """The MenuManager fields the scene holds now, between its markers."""
+    text = SCENE.read_text()
+    m = re.search(r"// generated: menu component \(tools/content/gen_menu.py\)\n(.*?)\n\s*// end generated: menu component", text, re.S)
+    if not m or not m.group(1).strip():
+        return {}
+    return json.loads(m.group(1))
 
 
 # ---- writing -----------------------------------------------------------------------------------
