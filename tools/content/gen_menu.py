@@ -482,16 +482,30 @@ def authored_menu_manager():
 
 # ---- writing -----------------------------------------------------------------------------------
 
+SEP = (", ", ": ")
+
+
 def dump(value, indent):
-    """JSON with short objects on one line and long ones broken by key."""
-    flat = json.dumps(value, separators=(", ", ": "))
-    if len(flat) + indent <= 150 or not isinstance(value, (dict, list)):
+    """An object on one line when it is short; else its own keys on the first line, one
+    component a line and its children below, two spaces deeper each level. Other dicts (the
+    menu component) put one key a line."""
+    flat = json.dumps(value, separators=SEP)
+    if len(flat) + indent <= 150:
         return flat
-    pad = " " * (indent + 2)
-    if isinstance(value, list):
-        return "[\n" + ",\n".join(pad + dump(v, indent + 2) for v in value) + "\n" + " " * indent + "]"
-    parts = [f'{pad}{json.dumps(k)}: {dump(v, indent + 2 + len(json.dumps(k)) + 2)}' for k, v in value.items()]
-    return "{\n" + ",\n".join(parts) + "\n" + " " * indent + "}"
+    pad = " " * indent
+    if "name" not in value:
+        keys = [f"{pad}  {json.dumps(k)}: {json.dumps(v, separators=SEP)}" for k, v in value.items()]
+        return "{\n" + ",\n".join(keys) + "\n" + pad + "}"
+    head = ", ".join(f"{json.dumps(k)}: {json.dumps(v, separators=SEP)}" for k, v in value.items()
+                     if k not in ("components", "children"))
+    parts = ["{ " + head]
+    if value.get("components"):
+        comps = ",\n".join(f"{pad}    {json.dumps(c, separators=SEP)}" for c in value["components"])
+        parts.append(f'{pad}  "components": [\n{comps} ]')
+    if value.get("children"):
+        kids = ",\n".join(f"{pad}    {dump(c, indent + 4)}" for c in value["children"])
+        parts.append(f'{pad}  "children": [\n{kids} ]')
+    return ",\n".join(parts) + " }"
 
 
 def splice(text, marker, items, indent):
