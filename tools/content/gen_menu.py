@@ -162,11 +162,13 @@ def backdrop(color=(0.04, 0.06, 0.09, 0.72)):
 # ---- panels ------------------------------------------------------------------------------------
 
 def main_menu():
+    leaderboard = {"target": "PersistentRoot", "method": "GooglePlayServicesManager.ShowLeaderBoard"}
     row = [("Settings", "SETTINGS", call("OnBtnSettingClick"), BLUE, "gear"),
            ("DailyRewards", "DAILY", call("OnBtnDailyRewardsClick"), BLUE, "coins"),
+           ("Leaderboard", "LEADERBOARD", leaderboard, BLUE, None),
            ("Rate", "RATE US", call("OnBtnRateUsClick"), BLUE, "star"),
            ("Quit", "QUIT", call("OnBtnQuitClick"), GREY, None)]
-    buttons = [push_button(n, c, (236, 88), (-378 + 252 * i, 72), col, h, font=25, icon=ic)
+    buttons = [push_button(n, c, (224, 88), (-472 + 236 * i, 72), col, h, font=24, icon=ic)
                for i, (n, c, h, col, ic) in enumerate(row)]
     return obj("MainMenu", [FILL, image([0.10, 0.13, 0.17, 0.94], raycast=False)], [
         obj("Title", [rect((900, 120), (0, -96), (0.5, 1), pivot=(0.5, 1)), text("REDOUBT", 104, shadow=True)]),
@@ -355,11 +357,10 @@ def loading():
 
 
 def daily_rewards():
-    return dialog("DailyRewards", (640, 400), [
-        title("DAILY REWARD", y=-30, size=46, color=[1, 0.82, 0.32, 1]),
-        obj("Coins", [rect((110, 110), (0, 20)), image([1, 0.8, 0.3, 1], "coins", raycast=False)]),
-        push_button("Collect", "CLOSE", (300, 88), (0, 36), GREEN, call("OnBtnBackClick")),
-    ])
+    # The rewards calendar brings its own window, buttons and prize panel.
+    return obj("DailyRewards", [FILL, image([0, 0, 0, 0.45])], [
+        {"name": "DailyRewardsCalendar", "template": "templates/services/daily_rewards_calendar.json"},
+    ], active=False)
 
 
 def video_offer(name, caption, picture):
