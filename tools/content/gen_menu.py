@@ -392,13 +392,16 @@ def shop_stage():
     models = []
     for i, g in enumerate(GUNS):
         L = g["length"]
-        models.append({"name": g["name"], "active": i == 0, "position": [0, 0, -L * 0.5], "children": MODELS[g["name"]](L)})
+        # Centred on the whole model: barrels reach past the body.
+        reach = L + (0.3 if g.get("barrel") else 0.15)
+        models.append({"name": g["name"], "active": i == 0, "position": [0, 0, round(-reach * 0.5, 3)],
+                       "children": MODELS[g["name"]](L)})
     return {
         "name": "ShopStage", "position": [0, -2000, 0],
         "children": [
             {"name": "Turntable", "rotation": [0, 90, 0], "children": [
                 {"name": "Tilt", "rotation": [-12, 0, 0], "children": models}]},
-            {"name": "ShopCamera", "position": [0, 0.04, -1.15], "components": [
+            {"name": "ShopCamera", "position": [0, 0.04, -1.6], "components": [
                 {"type": "Camera", "fieldOfView": 45, "nearClipPlane": 0.05, "farClipPlane": 6, "clearFlags": "SolidColor",
                  "backgroundColor": [0, 0, 0, 0], "targetTexture": "shop-gun", "targetWidth": 480, "targetHeight": 504, "depth": -5}]},
         ],
