@@ -52,11 +52,7 @@ void MenuManager::start() {
   SetZoomSliderMinMaxValues();
   CheckRAAHK();
   CheckPlayerRank();
-  if (ScriptGlobal::isVideoLoaded) {
-    for (const auto& b : m_btnWatchVideoAds) {
-      if (engine::Button* button = b.get()) button->interactable = true;
-    }
-  }
+  if (ScriptGlobal::isVideoLoaded) EnableWatchVideoButtons();
 }
 
 engine::SceneObject* MenuManager::PanelOf(EnumMenus m) const {
@@ -160,11 +156,7 @@ void MenuManager::SelectMenu(EnumMenus selectMenu) {
       Show(m_PnlGameOver);
       break;
     case EnumMenus::GamePlay:
-      if (ScriptGlobal::isVideoLoaded) {
-        for (const auto& b : m_btnWatchVideoAds) {
-          if (engine::Button* button = b.get()) button->interactable = true;
-        }
-      }
+      if (ScriptGlobal::isVideoLoaded) EnableWatchVideoButtons();
       if (sounds) sounds->PlayMusic(EnumMusic::GAMEPLAY);
       ClampSelectedLevel();
       if (engine::Text* caption = m_txtLevelNo.get()) {

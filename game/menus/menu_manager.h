@@ -6,7 +6,7 @@
 //
 // The operations are split by concern: navigation and start-up (menu_manager*.cpp), settings,
 // the reset when a level is left, the gun shop, the upgrades, the choice of environment and
-// level, and the reward side (cash, rank, support counters, bullets left).
+// level, the reward side (cash, rank, bullets left) and the video rewards.
 #include <array>
 #include <string>
 #include <vector>
@@ -22,11 +22,12 @@
 #include "engine/ui/toggle.h"
 #include "game/audio/enum_sounds.h"
 #include "game/core/player_prefs_manager.h"
+#include "game/core/video_reward_menu.h"
 #include "game/menus/enum_menus.h"
 
 struct StatUpgrade;
 
-class MenuManager : public engine::Component {
+class MenuManager : public engine::Component, public VideoRewardMenu {
  public:
   static engine::Ref<MenuManager> instance;
 
@@ -51,23 +52,19 @@ class MenuManager : public engine::Component {
   std::vector<engine::ObjectRef> Guns3d;
   engine::Ref<engine::Slider> sldMagzine, sldDamage, sldRange, sldFireRate, sldZoom;
   std::vector<engine::Ref<engine::Button>> m_btnGuns, m_btnBuyGun, m_btnUnlockEnv, m_btnEnvironment;
-  engine::Ref<engine::Button> m_AeroplaneAttack, m_RocketAttack, m_HealthKit;
-  engine::Ref<engine::Button> m_btnVidAA, m_btnVidR, m_btnVidHK;
+  engine::Ref<engine::Button> m_AeroplaneAttack;  // the air-strike button
   std::vector<engine::Ref<engine::Text>> m_txtUserCash;
   engine::Ref<engine::ScrollView> scrollRect;
-  engine::Ref<engine::Text> m_availableRockets, m_availableHealthKits, m_availableAirSupports;
   engine::Ref<engine::Text> m_TxtEnemiesKilled, m_TxtTanksDestroyed, m_TxtJetsDestroyed, m_TxtJeepsDestroyed;
   engine::Ref<engine::Text> m_TxtRemainingBulletsR, m_TxtRemainingBulletsL;
   engine::Ref<engine::Text> m_txtLevelCompleteReward;
   engine::Ref<engine::Text> m_txtLevelNo;
-  engine::Ref<engine::Text> m_txtPopUpVidTitle, m_txtPopUpVidTitleEnv;
+  engine::Ref<engine::Text> m_txtPopUpVidTitleEnv;
   engine::Ref<engine::Slider> m_sldPlayerHealth;
   float bulletsLeft = 0.0f;
   std::vector<std::string> spriteRank;
   std::vector<engine::Ref<engine::Image>> m_imgPlayerRank;
-  engine::Ref<engine::Image> imgRewardINpOPuPvID;
   engine::Ref<engine::Slider> sldGPzoomL, sldGPzoomR;
-  std::vector<engine::Ref<engine::Button>> m_btnWatchVideoAds;
 
   void onCreate() override;
   void start() override;
@@ -145,8 +142,6 @@ class MenuManager : public engine::Component {
   void UpdateUserCashText();
   // Shows the badge of the current rank on every rank image (ranks 0 to 2).
   void CheckPlayerRank();
-  // The support items' counters and buttons from their stock.
-  void CheckRAAHK();
   // Shows the selected gun's bullets left on both remaining-bullets labels.
   void RemainingBullets();
 
@@ -168,7 +163,7 @@ class MenuManager : public engine::Component {
   engine::Ref<engine::Image> imgRewardINpOPuPvID;
   std::vector<std::string> spriteRewardINpOPuPvID;  // 0 rocket, 1 air support, 2 health kit
   std::vector<engine::Ref<engine::Button>> m_btnWatchVideoAds;
-  engine::Ref<engine::Button> m_RocketAttack, m_HealthKit;  // m_AeroplaneAttack is declared with the strikes
+  engine::Ref<engine::Button> m_RocketAttack, m_HealthKit;  // m_AeroplaneAttack is declared above
   engine::Ref<engine::Button> m_btnVidAA, m_btnVidR, m_btnVidHK;
   engine::Ref<engine::Text> m_availableRockets, m_availableHealthKits, m_availableAirSupports;
   // A watch-video button with its reward code (0 cash, 1 environment, 2 support item, 3 level

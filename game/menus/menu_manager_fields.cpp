@@ -79,6 +79,7 @@ REDOUBT_COMPONENT(MenuManager) {
   t.field("spriteRank", &MenuManager::spriteRank);
   t.field("m_imgPlayerRank", &MenuManager::m_imgPlayerRank);
   t.field("imgRewardINpOPuPvID", &MenuManager::imgRewardINpOPuPvID);
+  t.field("spriteRewardINpOPuPvID", &MenuManager::spriteRewardINpOPuPvID);
   t.field("sldGPzoomL", &MenuManager::sldGPzoomL);
   t.field("sldGPzoomR", &MenuManager::sldGPzoomR);
   t.field("m_btnWatchVideoAds", &MenuManager::m_btnWatchVideoAds);
@@ -132,5 +133,10 @@ REDOUBT_COMPONENT(MenuManager) {
   t.method("UpdateUserCashText", &MenuManager::UpdateUserCashText);
   t.method("CheckPlayerRank", &MenuManager::CheckPlayerRank);
   t.method("CheckRAAHK", &MenuManager::CheckRAAHK);
+  t.method("OnBtnWatchVideoClick", &MenuManager::OnBtnWatchVideoClick);
+  t.method("OnbtnVidR", &MenuManager::OnbtnVidR);
+  t.method("OnbtnVidAA", &MenuManager::OnbtnVidAA);
+  t.method("OnbtnVidHK", &MenuManager::OnbtnVidHK);
+  t.method("MenuReward", &MenuManager::MenuReward);
   t.method("RemainingBullets", &MenuManager::RemainingBullets);
 }

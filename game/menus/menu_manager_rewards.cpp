@@ -1,5 +1,4 @@
-// MenuManager: what the reward side shows — cash labels, rank badge, support counters and the
-// bullets left.
+// MenuManager: what the reward side shows — cash labels, rank badge and the bullets left.
 #include <charconv>
 #include <string>
 
@@ -24,30 +23,6 @@ void MenuManager::CheckPlayerRank() {
   if (rank < 0 || rank > 2 || rank >= static_cast<int>(spriteRank.size())) return;
   for (const auto& img : m_imgPlayerRank) {
     if (engine::Image* i = img.get()) i->sprite = spriteRank[static_cast<size_t>(rank)];
-  }
-}
-
-void MenuManager::CheckRAAHK() {
-  struct Item {
-    int count;
-    const engine::Ref<engine::Text>& counter;
-    const engine::Ref<engine::Button>& video;
-    const engine::Ref<engine::Button>& use;
-  };
-  const Item items[] = {{ScriptGlobal::g_availableAirSupports, m_availableAirSupports, m_btnVidAA, m_AeroplaneAttack},
-                        {ScriptGlobal::g_availableRockets, m_availableRockets, m_btnVidR, m_RocketAttack},
-                        {ScriptGlobal::g_availableHealthKits, m_availableHealthKits, m_btnVidHK, m_HealthKit}};
-  for (const Item& item : items) {
-    if (engine::Text* t = item.counter.get()) t->setText(std::to_string(item.count));
-  }
-  for (const Item& item : items) {
-    const bool empty = item.count <= 0;
-    if (engine::Button* v = item.video.get()) v->object().setActive(empty);
-    if (engine::Button* u = item.use.get()) u->interactable = !empty;
-    // Half transparent once empty; a refill does not raise it again.
-    if (empty) {
-      if (engine::Text* t = item.counter.get()) t->color.a = 0.5f;
-    }
   }
 }
 

@@ -37,6 +37,7 @@ BLUE = [0.17, 0.45, 0.86, 1]
 GREY = [0.24, 0.27, 0.33, 1]
 RED = [0.78, 0.22, 0.18, 1]
 GOLD = [1, 0.86, 0.4, 1]
+ORANGE = [0.86, 0.55, 0.12, 1]
 MUTED = [0.72, 0.76, 0.82, 1]
 PRESSED = [0.75, 0.75, 0.75, 1]
 
@@ -178,6 +179,9 @@ def main_menu():
         obj("Subtitle", [rect((700, 36), (0, -214), (0.5, 1), pivot=(0.5, 1)), text("HOLD THE LINE", 26, [0.95, 0.96, 0.98, 1])]),
         push_button("Play", "PLAY", (440, 112), (0, 200), GREEN, call("OnBtnPlayClick"), font=52, icon="play"),
         *buttons,
+        # Usable only while a video is loaded (the menus make it so).
+        push_button("FreeCash", "FREE $100", (260, 72), (-24, -104), ORANGE, call("OnBtnWatchVideoClick", 0),
+                    anchor=(1, 1), pivot=(1, 1), font=26, icon="play", interactable=False),
         obj("Privacy", [rect((190, 64), (24, -28), (0, 1), pivot=(0, 1)), image(DARK, radius=24),
                         button(call("btnPrivacyPolicy")), text("PRIVACY", 22, MUTED, align="MiddleCenter")]),
     ], active=False)
@@ -327,9 +331,11 @@ def game_complete():
 
 
 def game_over():
-    return dialog("GameOver", (680, 380), [
+    return dialog("GameOver", (680, 420), [
         title("Mission Failed", y=-36, size=52, color=[1, 0.36, 0.3, 1]),
         obj("Hint", [rect((-60, 40), (0, -112), (0, 1), (1, 1), (0.5, 1)), text("The redoubt has fallen.", 26, MUTED, bold=False)]),
+        push_button("SkipLevel", "SKIP LEVEL", (320, 72), (0, 140), ORANGE, call("OnBtnWatchVideoClick", 3),
+                    font=26, icon="play", interactable=False),
         obj("Buttons", [rect((0, 88), (0, 40), (0, 0), (1, 0), (0.5, 0))], end_buttons(False)),
     ])
 
@@ -363,16 +369,16 @@ def daily_rewards():
     ], active=False)
 
 
-def video_offer(name, caption, picture):
-    children = [obj("Title", [rect((-60, 60), (0, -30), (0, 1), (1, 1), (0.5, 1)), text(caption, 34, GOLD, wrap=True)])]
-    if picture:
-        children.append(obj("Picture", [rect((120, 120), (0, 10)), image([1, 1, 1, 1], picture, raycast=False)]))
-    children += [
+def video_offer(name, caption, message, picture, code):
+    return dialog(name, (660, 400), [
+        obj("Title", [rect((-60, 56), (0, -28), (0, 1), (1, 1), (0.5, 1)), text(caption, 36, GOLD, wrap=True)]),
+        obj("Picture", [rect((96, 96), (-200, -100), (0.5, 1), pivot=(0.5, 1)), image([1, 0.8, 0.3, 1], picture, raycast=False)]),
+        obj("Message", [rect((380, 110), (60, -92), (0.5, 1), pivot=(0.5, 1)), text(message, 28, wrap=True, bold=False, align="MiddleLeft")]),
         # Usable only while a video is loaded (the menus make it so).
-        push_button("Watch", "WATCH", (250, 88), (135, 36), GREEN, font=30, icon="play", interactable=False),
+        push_button("Watch", "WATCH", (250, 88), (135, 36), GREEN, call("OnBtnWatchVideoClick", code), font=30, icon="play",
+                    interactable=False),
         push_button("Cancel", "NO THANKS", (250, 88), (-135, 36), GREY, call("OnBtnBackClick"), font=26),
-    ]
-    return dialog(name, (660, 380), children)
+    ])
 
 
 def congrats():
@@ -457,8 +463,17 @@ def menu_manager():
         "spriteRank": ["rank-private", "rank-sergeant", "rank-captain"],
         "m_imgPlayerRank": [f"{C}/MainMenu/Rank"],
         "imgRewardINpOPuPvID": f"{C}/PopUpVideoAd/Picture",
+        "spriteRewardINpOPuPvID": ["arrow-up", "star", "plus"],  # rocket, air support, health kit
         "sldGPzoomL": f"{hud}/LeftHand/ZoomL", "sldGPzoomR": f"{hud}/RightHand/ZoomR",
-        "m_btnWatchVideoAds": [f"{C}/PopUpVideoAd/Watch", f"{C}/PopUpVideoAdEnv/Watch"],
+        "m_btnWatchVideoAds": [f"{C}/PopUpVideoAd/Watch", f"{C}/PopUpVideoAdEnv/Watch", f"{C}/MainMenu/FreeCash",
+                               f"{C}/GameOver/SkipLevel"],
+        # The support items of the in-game display (written by hand there).
+        "m_AeroplaneAttack": f"{hud}/Support/AirSupport", "m_RocketAttack": f"{hud}/Support/Rocket",
+        "m_HealthKit": f"{hud}/Support/HealthKit",
+        "m_availableAirSupports": f"{hud}/Support/AirSupport/Count", "m_availableRockets": f"{hud}/Support/Rocket/Count",
+        "m_availableHealthKits": f"{hud}/Support/HealthKit/Count",
+        "m_btnVidAA": f"{hud}/Support/VidAirSupport", "m_btnVidR": f"{hud}/Support/VidRocket",
+        "m_btnVidHK": f"{hud}/Support/VidHealthKit",
     })
     # Only the fields the component registers: a binding the code does not know yet is reported
     # here rather than breaking the scene.
@@ -534,8 +549,9 @@ def main():
     text = splice(text, "dialogs", [daily_rewards(),
                                     message_dialog("PopUp", [push_button("Yes", "BUY", (250, 88), (135, 36), GREEN, call("btnGunBought"), font=30),
                                                              push_button("No", "CANCEL", (250, 88), (-135, 36), GREY, call("OnBtnBackClick"), font=30)]),
-                                    video_offer("PopUpVideoAd", "ROCKET", "star"),
-                                    video_offer("PopUpVideoAdEnv", "Watch Video ADs To Unlock", "lock"),
+                                    video_offer("PopUpVideoAd", "ROCKET", "Watch a short video to get one more.", "arrow-up", 2),
+                                    video_offer("PopUpVideoAdEnv", "Watch Video ADs To Unlock",
+                                                "Watch a short video to open this battlefield.", "lock", 1),
                                     message_dialog("InsufficientBalance", [push_button("Ok", "OK", (250, 88), (0, 36), BLUE, call("OnBtnBackClick"))]),
                                     congrats()], 12)
     SCENE.write_text(text)
