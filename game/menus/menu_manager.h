@@ -13,6 +13,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
+#include "engine/core/template_ref.h"
 #include "engine/render/camera.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
@@ -26,6 +27,11 @@
 #include "game/menus/enum_menus.h"
 
 struct StatUpgrade;
+
+namespace engine {
+template <class C>
+class TypeBuilder;
+}
 
 class MenuManager : public engine::Component, public VideoRewardMenu {
  public:
@@ -136,8 +142,6 @@ class MenuManager : public engine::Component, public VideoRewardMenu {
   // Holds g_SelectedLevel to a level that exists.
   void ClampSelectedLevel();
 
-  // Makes the health-kit button usable again; the health kit fills this in.
-  void ActiveHealthKitButton() {}
   // Saves the cash, then shows "$" and the balance on every cash label.
   void UpdateUserCashText();
   // Shows the badge of the current rank on every rank image (ranks 0 to 2).

@@ -138,5 +138,6 @@ REDOUBT_COMPONENT(MenuManager) {
   t.method("OnbtnVidAA", &MenuManager::OnbtnVidAA);
   t.method("OnbtnVidHK", &MenuManager::OnbtnVidHK);
   t.method("MenuReward", &MenuManager::MenuReward);
+  MenuManager::ReflectStrikes(t);
   t.method("RemainingBullets", &MenuManager::RemainingBullets);
 }

@@ -467,7 +467,9 @@ def menu_manager():
         "sldGPzoomL": f"{hud}/LeftHand/ZoomL", "sldGPzoomR": f"{hud}/RightHand/ZoomR",
         "m_btnWatchVideoAds": [f"{C}/PopUpVideoAd/Watch", f"{C}/PopUpVideoAdEnv/Watch", f"{C}/MainMenu/FreeCash",
                                f"{C}/GameOver/SkipLevel"],
-        # The support items of the in-game display (written by hand there).
+        "JetPrefab": "templates/support/support_jet.json", "RocketPrefab": "templates/support/rocket.json",
+        "rocketPosition": "PersistentRoot/Player/Body/RocketLaunch",
+        # The support items of the in-game display (a template there).
         "m_AeroplaneAttack": f"{hud}/Support/AirSupport", "m_RocketAttack": f"{hud}/Support/Rocket",
         "m_HealthKit": f"{hud}/Support/HealthKit",
         "m_availableAirSupports": f"{hud}/Support/AirSupport/Count", "m_availableRockets": f"{hud}/Support/Rocket/Count",
