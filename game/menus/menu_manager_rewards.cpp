@@ -1,7 +1,7 @@
 // MenuManager: what the reward side shows — cash labels, rank badge and the bullets left.
-#include <charconv>
 #include <string>
 
+#include "engine/core/float_chars.h"
 #include "engine/core/scene_object.h"
 #include "game/core/player_prefs_manager.h"
 #include "game/core/script_global.h"

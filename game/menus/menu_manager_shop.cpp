@@ -1,6 +1,6 @@
 // MenuManager: the gun shop — the equipped gun's stats, lock marks, buying and equipping.
 #include <array>
-#include <charconv>
+#include <cstdio>
 #include <string>
 
 #include "engine/core/log.h"
@@ -24,8 +24,8 @@ using Prefs = PlayerPrefsManager::EnumPlayerPrefs;
 // A 32-bit float in its general decimal form (at most 7 significant digits, no trailing zeros).
 std::string FloatText(float v) {
   char buf[32];
-  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, 7);
-  return ec == std::errc() ? std::string(buf, end) : std::string();
+  const int n = std::snprintf(buf, sizeof buf, "%.7g", static_cast<double>(v));
+  return n > 0 ? std::string(buf, static_cast<size_t>(n)) : std::string();
 }
 
 // Zoom and fire rate are shown by their upgrade level; any level past 2 reads as the top one.
