@@ -12,6 +12,7 @@
 #include "engine/ui/text.h"
 #include "engine/ui/ui_selection.h"
 #include "game/core/player_prefs_manager.h"
+#include "game/core/prefs_store.h"
 #include "game/core/script_global.h"
 #include "game/menus/menu_manager.h"
 #include "game/weapons/weapon.h"
@@ -133,6 +134,8 @@ void MenuManager::btnGunBought() {
   WeaponManager* wm = WeaponManager::Instance();
   Weapon* gun = wm ? wm->WeaponAt(g) : nullptr;
   if (!gun || g >= static_cast<int>(ScriptGlobal::g_UnlockedGuns.size())) return;
+  // The cash, the owned guns and the equipped gun are stored together or not at all.
+  prefs::WriteTogether together;
   ScriptGlobal::g_UserCash -= gun->m_WeaponPrice;
   UpdateUserCashText();
   gun->m_IsLocked = false;

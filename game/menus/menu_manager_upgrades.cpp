@@ -11,6 +11,7 @@
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 #include "game/core/player_prefs_manager.h"
+#include "game/core/prefs_store.h"
 #include "game/core/script_global.h"
 #include "game/menus/menu_manager.h"
 #include "game/hud/ui_manager.h"
@@ -97,21 +98,26 @@ void MenuManager::BuyTier(const StatUpgrade& up, int btnNo) {
   if (btnNo == 1) step = tier1Open ? up.tier2[0] : up.tier2[1];
   if (btnNo == 2) step = tier1Open ? up.tier3[0] : tier2Open ? up.tier3[1] : up.tier3[2];
 
-  ScriptGlobal::g_UserCash -= s.u_Price;
-  UpdateUserCashText();
-  s.u = btnNo + 1;
-  if (up.stat == &Weapon::Zoom) {
-    // The live zoom follows the in-game slider and is not saved: the step goes on the upgraded
-    // zoom (the stored one, or the gun's own while none is stored), so no tier paid for is lost.
-    s.u_Current = UpgradedZoom(ScriptGlobal::g_SelectedGun, s.u_Current) + step;
-  } else {
-    s.u_Current += step;
+  {
+    // The cash and the stat's value and level are stored together or not at all; the shop is
+    // redrawn from the store once they are.
+    prefs::WriteTogether together;
+    ScriptGlobal::g_UserCash -= s.u_Price;
+    UpdateUserCashText();
+    s.u = btnNo + 1;
+    if (up.stat == &Weapon::Zoom) {
+      // The live zoom follows the in-game slider and is not saved: the step goes on the upgraded
+      // zoom (the stored one, or the gun's own while none is stored), so no tier paid for is lost.
+      s.u_Current = UpgradedZoom(ScriptGlobal::g_SelectedGun, s.u_Current) + step;
+    } else {
+      s.u_Current += step;
+    }
+    ShowCongrats("Remaining Balance is $" + std::to_string(ScriptGlobal::g_UserCash), up.title);
+    PlayAchievementSound();
+    if (up.stat == &Weapon::Zoom) SetZoomSliderMinMaxValues();
+    Save(up.valueKey);
+    Save(up.levelKey);
   }
-  ShowCongrats("Remaining Balance is $" + std::to_string(ScriptGlobal::g_UserCash), up.title);
-  PlayAchievementSound();
-  if (up.stat == &Weapon::Zoom) SetZoomSliderMinMaxValues();
-  Save(up.valueKey);
-  Save(up.levelKey);
   SetGunInfo(ScriptGlobal::g_SelectedGun);
   if (magazine) RemainingBullets();
 }
