@@ -14,6 +14,9 @@ REDOUBT_COMPONENT(LevelLoadFade) {
 }
 
 void LevelLoadFade::FadeAndLoadLevel(engine::Color color, float fadeLength, bool fadeIn) {
+  // One overlay, one fade: an earlier fade would hide the overlay under the new one, or show the
+  // game-over panel over the level loaded since.
+  stopAllRoutines();
   if (engine::SceneObject* overlay = LevelLoadFadeobj.get()) overlay->setLayer(kOverlayLayer);
   if (engine::Image* image = fadeImage.get()) image->color = color;
   if (engine::SceneObject* overlay = LevelLoadFadeobj.get()) overlay->setActive(true);

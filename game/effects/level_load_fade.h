@@ -2,7 +2,7 @@
 // Fades a full-screen overlay image in or out. Fading in takes the overlay from opaque to clear,
 // starting 0.8 s after the scene was loaded so the first heavy frames of a level stay covered;
 // fading out takes it from clear to opaque and then shows the game-over panel. The overlay
-// object is hidden at the end of each fade.
+// object is hidden at the end of each fade. A new fade replaces one under way.
 //
 // The routines belong to this component: put it on an object that stays active (not on the
 // overlay itself, which each fade hides).

@@ -11,6 +11,7 @@
 #include "game/core/player_prefs_manager.h"
 #include "game/core/prefs_store.h"
 #include "game/core/script_global.h"
+#include "game/effects/level_load_fade.h"
 #include "game/effects/menu_animation.h"
 #include "game/menus/menu_manager.h"
 #include "game/player/player.h"
@@ -35,6 +36,9 @@ namespace {
 const char* LoadModeName(engine::LoadMode mode) { return mode == engine::LoadMode::Single ? "Single" : "Additive"; }
 
 MenuManager* Menu() { return MenuManager::instance.get(); }
+
+constexpr engine::Color kLevelLoadFadeColor{0.03f, 0.04f, 0.06f, 1.0f};
+constexpr float kLevelLoadFadeSeconds = 0.5f;
 }  // namespace
 
 void GameManager::onCreate() {
@@ -51,6 +55,11 @@ void GameManager::start() {
     cancelInvoke("DelayInLevelCompletePannel");
     if (world().activeScene().buildIndex == 1) {
       if (MenuManager* menu = Menu()) menu->SelectMenu(EnumMenus::GamePlay);
+      // The battlefield comes in out of the loading panel's dark once its first heavy frames
+      // are past.
+      if (LevelLoadFade* fade = world().findFirst<LevelLoadFade>(/*includeInactive=*/true)) {
+        fade->FadeAndLoadLevel(kLevelLoadFadeColor, kLevelLoadFadeSeconds, /*fadeIn=*/true);
+      }
     }
   });
 }

@@ -269,6 +269,17 @@ TEST_F(LevelLoadFadeTest, FadingOutDarkensThenShowsTheGameOverPanelAndHidesASeco
   EXPECT_FALSE(overlay->activeSelf());
 }
 
+TEST_F(LevelLoadFadeTest, ANewFadeReplacesOneUnderWay) {
+  menu->m_SelectedMenu = EnumMenus::GamePlay;
+  fade->FadeAndLoadLevel({0, 0, 0, 1}, 0.5f, /*fadeIn=*/false);
+  step(4);
+  fade->FadeAndLoadLevel({0, 0, 0, 1}, 0.25f, /*fadeIn=*/true);
+  step(60);
+  EXPECT_EQ(menu->m_SelectedMenu, EnumMenus::GamePlay);
+  EXPECT_FALSE(overlay->activeSelf());
+  EXPECT_FLOAT_EQ(image->color.a, 0.0f);
+}
+
 // --- MouseOrbit ---------------------------------------------------------------------------------
 
 class MouseOrbitTest : public EffectsTest {
