@@ -20,6 +20,7 @@ from gen_weapons import GUNS, MODELS  # noqa: E402
 
 SCENE = pathlib.Path("content/scenes/menu.json")
 C = "PersistentRoot/Canvas"
+SHOP_CAMERA = "PersistentRoot/ShopStage/ShopCamera"
 LEVELS = 35
 ENVIRONMENTS = [("Desert", [0.78, 0.6, 0.32, 1]), ("Forest", [0.3, 0.55, 0.3, 1]), ("Snow", [0.5, 0.64, 0.78, 1])]
 STATS = [  # field suffix, caption prefix, upgrade operation, tier prices
@@ -133,8 +134,30 @@ def push_button(name, caption, size, pos, color, *calls, anchor=(0.5, 0), pivot=
     return obj(name, keys + [rect(size, pos, anchor, pivot=pivot), image(color, radius=22), button(*calls, **fields)], children)
 
 
-def dialog(name, size, children):
-    return obj(name, [rect(size), image(PANEL, radius=26)], children, active=False)
+# ---- entrances (MenuAnimation: 0.07 of the way a frame, there on the 15th frame) ----------------
+# The start is the place or scale authored on the object; each showing replays the entrance and
+# each hiding puts the start back. Panels that the back button is moved under (the armory, the
+# battlefields, settings) keep still themselves: the button keeps its place on screen when it
+# is moved, and would keep it wrong under a panel caught mid-way.
+
+def grow_in(o, start=0.8, final=1):
+    o["scale"] = [start, start, 1]
+    o["components"].append({"type": "MenuAnimation", "m_AnimType": "SCALE", "m_FinalPosition": [final, final, 1]})
+    return o
+
+
+def slide_in(o, start):
+    """Slides a rect with an image or a text from `start` to its authored anchored position."""
+    r = next(c for c in o["components"] if c["type"] == "UiRect")
+    final = r.get("anchoredPosition", [0, 0])
+    r["anchoredPosition"] = list(start)
+    o["components"].append({"type": "MenuAnimation", "m_FinalPosition": [final[0], final[1], 0]})
+    return o
+
+
+def dialog(name, size, children, grow=True):
+    d = obj(name, [rect(size), image(PANEL, radius=26)], children, active=False)
+    return grow_in(d) if grow else d
 
 
 def title(value, y=-30, size=48, color=None, height=64):
@@ -172,7 +195,7 @@ def main_menu():
     buttons = [push_button(n, c, (224, 88), (-472 + 236 * i, 72), col, h, font=24, icon=ic)
                for i, (n, c, h, col, ic) in enumerate(row)]
     return obj("MainMenu", [FILL, image([0.10, 0.13, 0.17, 0.94], raycast=False)], [
-        obj("Title", [rect((900, 120), (0, -96), (0.5, 1), pivot=(0.5, 1)), text("REDOUBT", 104, shadow=True)]),
+        slide_in(obj("Title", [rect((900, 120), (0, -96), (0.5, 1), pivot=(0.5, 1)), text("REDOUBT", 104, shadow=True)]), (0, 140)),
         *cash(),
         obj("RankPill", [rect((76, 64), (-320, -28), (1, 1), pivot=(1, 1)), image(DARK, radius=32, raycast=False)]),
         obj("Rank", [rect((56, 56), (-330, -32), (1, 1), pivot=(1, 1)), image([1, 0.8, 0.3, 1], "rank-private")]),
@@ -232,9 +255,11 @@ def gun_selection():
         title("ARMORY", y=-28),
         obj("Guns", [rect((300, 528), (24, -112), (0, 1), pivot=(0, 1))], [gun_row(i, g) for i, g in enumerate(GUNS)]),
         obj("BuyButtons", [rect((300, 528), (24, -112), (0, 1), pivot=(0, 1))], [buy_button(i, g) for i, g in enumerate(GUNS)]),
-        obj("ModelFrame", [rect((400, 440), (-90, -112), (0.5, 1), pivot=(0.5, 1)), image([0.62, 0.67, 0.73, 0.92], radius=24, raycast=False)], [
-            obj("Model", [rect((400, 420)), {"type": "RawImage", "texture": "shop-gun"}]),
-        ]),
+        grow_in(obj("ModelFrame", [rect((400, 440), (-90, -112), (0.5, 1), pivot=(0.5, 1)), image([0.62, 0.67, 0.73, 0.92], radius=24, raycast=False)], [
+            obj("Model", [rect((400, 420)), {"type": "RawImage", "texture": "shop-gun"},
+                          {"type": "EventTrigger", "onPointerDown": [{"target": SHOP_CAMERA, "method": "MouseOrbit.IsDraging"}],
+                           "onPointerUp": [{"target": SHOP_CAMERA, "method": "MouseOrbit.IsNotDraging"}]}]),
+        ]), start=0.6),
         obj("Stats", [rect((484, 560), (-24, -108), (1, 1), pivot=(1, 1))], [stat_row(k, s) for k, s in enumerate(STATS)]),
     ], active=False)
 
@@ -267,7 +292,7 @@ def environment_selection():
     rows = (LEVELS + 6) // 7
     content_height = 16 + 116 * rows
     return obj("EnvironmentSelection", backdrop(), [
-        title("SELECT BATTLEFIELD", y=-28),
+        slide_in(title("SELECT BATTLEFIELD", y=-28), (0, 100)),
         *cash(),
         *[environment_button(i, e) for i, e in enumerate(ENVIRONMENTS)],
         *[unlock_button(i, e) for i, e in enumerate(ENVIRONMENTS)],
@@ -285,7 +310,7 @@ def settings():
             obj("Slider", [rect((380, 64), (-48, 0), (1, 0.5), pivot=(1, 0.5)),
                            {"type": "Slider", "value": 1, "onValueChanged": [call(handler)]}]),
         ])
-    return dialog("Settings", (680, 480), [
+    return dialog("Settings", (680, 480), grow=False, children=[
         title("SETTINGS", y=-28, size=44),
         slider_row("Music", "MUSIC", -112, "MusicSlider"),
         slider_row("Sound", "SOUND", -192, "SoundSlider"),
@@ -319,13 +344,16 @@ def end_buttons(with_next):
 def game_complete():
     # Children 1 (the reward) and 3 (the buttons) carry the animations the level controller
     # starts when the count-up ends; leaving the level stops them.
+    # The reward counts a little below the coins and lifts into line; the buttons, usable from
+    # the start, grow to full size.
     return dialog("GameComplete", (680, 460), [
         title("LEVEL COMPLETE", y=-30, size=50, color=[1, 0.82, 0.32, 1]),
-        obj("Reward", [rect((260, 80), (-40, -205), (0.5, 1), pivot=(0, 0.5)), text("0", 64, align="MiddleLeft"),
-                       {"type": "MenuAnimation", "enabled": False}]),
+        obj("Reward", [rect((260, 80), (-40, -219), (0.5, 1), pivot=(0, 0.5)), text("0", 64, align="MiddleLeft"),
+                       {"type": "MenuAnimation", "enabled": False, "m_FinalPosition": [-40, -205, 0]}]),
         obj("Coins", [rect((84, 84), (-56, -205), (0.5, 1), pivot=(1, 0.5)), image([1, 0.8, 0.3, 1], "coins")]),
-        obj("Buttons", [rect((0, 88), (0, 36), (0, 0), (1, 0), (0.5, 0)), {"type": "MenuAnimation", "enabled": False, "m_AnimType": "SCALE"}],
-            end_buttons(True)),
+        dict(obj("Buttons", [rect((0, 88), (0, 36), (0, 0), (1, 0), (0.5, 0)),
+                             {"type": "MenuAnimation", "enabled": False, "m_AnimType": "SCALE", "m_FinalPosition": [1, 1, 1]}],
+                 end_buttons(True)), scale=[0.6, 0.6, 1]),
         obj("Caption", [rect((0, 32), (0, -118), (0, 1), (1, 1), (0.5, 1)), text("CASH REWARD", 22, MUTED)]),
     ])
 
@@ -381,15 +409,23 @@ def video_offer(name, caption, message, picture, code):
     ])
 
 
+def level_fade():
+    """The overlay the level controller fades out of the loading panel's dark after each level
+    load; over the in-game display and the dialogs, letting touches through."""
+    return obj("LevelFade", [dict(FILL, ignoreSafeArea=True),
+                             {"type": "LevelLoadFade", "LevelLoadFadeobj": f"{C}/LevelFade/Overlay", "fadeImage": f"{C}/LevelFade/Overlay"}],
+               [obj("Overlay", [FILL, image([0.03, 0.04, 0.06, 1], raycast=False)], active=False)])
+
+
 def congrats():
     # The body is the first label under the panel; the title is the label of child 1 of child 0.
     return obj("Congrats", [FILL, image([0, 0, 0, 0.45], raycast=True)], [
-        obj("Box", [rect((680, 420)), image(PANEL, radius=26)], [
+        grow_in(obj("Box", [rect((680, 420)), image(PANEL, radius=26)], [
             obj("Body", [rect((-60, 60), (0, -200), (0, 1), (1, 1), (0.5, 1)), text("", 32, GOLD, wrap=True)]),
             obj("Title", [rect((-60, 100), (0, -84), (0, 1), (1, 1), (0.5, 1)), text("", 40, wrap=True)]),
             obj("Star", [rect((96, 96), (0, 0), (0.5, 1)), image([1, 0.8, 0.3, 1], "star", raycast=False)]),
             push_button("Ok", "GREAT", (280, 88), (0, 36), GREEN, call("OnBtnBackClick")),
-        ]),
+        ])),
     ], active=False)
 
 
@@ -409,7 +445,9 @@ def shop_stage():
                 {"name": "Tilt", "rotation": [-12, 0, 0], "children": models}]},
             {"name": "ShopCamera", "position": [0, 0.04, -1.6], "components": [
                 {"type": "Camera", "fieldOfView": 45, "nearClipPlane": 0.05, "farClipPlane": 6, "clearFlags": "SolidColor",
-                 "backgroundColor": [0, 0, 0, 0], "targetTexture": "shop-gun", "targetWidth": 480, "targetHeight": 504, "depth": -5}]},
+                 "backgroundColor": [0, 0, 0, 0], "targetTexture": "shop-gun", "targetWidth": 480, "targetHeight": 504, "depth": -5},
+                # Circles the model, slowly when left alone; drags on the armory's model picture turn it.
+                {"type": "MouseOrbit", "target": "PersistentRoot/ShopStage/Turntable", "distance": 1.6}]},
         ],
     }
 
@@ -439,7 +477,7 @@ def menu_manager():
         "m_TxtZoom": f"{stats['Zoom']}/Caption",
         "m_PnlLevels": f"{e}/LevelList/Levels",
         "m_btnLeftHand": f"{hud}/LeftHand", "m_btnRightHand": f"{hud}/RightHand",
-        "m_CamFor3dGun": "PersistentRoot/ShopStage/ShopCamera",
+        "m_CamFor3dGun": SHOP_CAMERA,
     })
     for s in STATS:
         fields["upgrade" + s[0]] = [f"{stats[s[0]]}/Tiers/Tier{t}" for t in (1, 2, 3)]
@@ -555,7 +593,7 @@ def main():
                                     video_offer("PopUpVideoAdEnv", "Watch Video ADs To Unlock",
                                                 "Watch a short video to open this battlefield.", "lock", 1),
                                     message_dialog("InsufficientBalance", [push_button("Ok", "OK", (250, 88), (0, 36), BLUE, call("OnBtnBackClick"))]),
-                                    congrats()], 12)
+                                    congrats(), level_fade()], 12)
     SCENE.write_text(text)
 
 
