@@ -4,6 +4,7 @@
 #include "engine/core/type_registry.h"
 #include "engine/services/daily_rewards.h"
 #include "game/audio/sounds_manager.h"
+#include "game/core/prefs_store.h"
 #include "game/core/script_global.h"
 #include "game/menus/menu_manager.h"
 
@@ -58,7 +59,7 @@ void DailyRewardsMenuLink::OnBtnCloseRewardClick() {
   engine::DailyRewardsInterface* ui = Interface();
   // Paid once: the panel forgets its prize when it is collected.
   if (const engine::DailyPrize* prize = ui ? ui->shownPrize() : nullptr) {
-    ScriptGlobal::g_UserCash += prize->reward;
+    ScriptGlobal::g_UserCash = prefs::SaturatingAdd(ScriptGlobal::g_UserCash, prize->reward);
     ui->clearShownPrize();
   }
   MenuManager* menu = MenuManager::instance.get();

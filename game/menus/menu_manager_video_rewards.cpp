@@ -4,6 +4,7 @@
 
 #include "engine/core/scene_object.h"
 #include "game/core/player_prefs_manager.h"
+#include "game/core/prefs_store.h"
 #include "game/core/script_global.h"
 #include "game/menus/menu_manager.h"
 #include "game/services/ads_manager.h"
@@ -54,9 +55,11 @@ void MenuManager::OnbtnVidHK() { OpenSupportOffer(*this, kHealthKitOffer); }
 
 void MenuManager::MenuReward() {
   std::string body, title;
+  // A reward that spans keys (an environment's three) is saved whole or not at all.
+  prefs::WriteTogether together;
   switch (ScriptGlobal::g_watchVideoNo) {
     case 0:
-      ScriptGlobal::g_UserCash += 100;
+      ScriptGlobal::g_UserCash = prefs::SaturatingAdd(ScriptGlobal::g_UserCash, 100);
       UpdateUserCashText();
       body = "Total Cash is $" + std::to_string(ScriptGlobal::g_UserCash);
       title = "Cash Rewarded $100 Successfully";
