@@ -312,6 +312,26 @@ void WriteReport(const State& s) {
   std::fclose(f);
 }
 
+// Where the hostiles still alive stand, for a run that ran out of time: "; alive: Tank at
+// (x, z) 41 deg, ...", the angle from the firing position's forward axis.
+std::string LeftAlive() {
+  engine::World* world = engine::World::current();
+  if (!world) return "";
+  std::string out = "; alive:";
+  for (const Quarry& q : kQuarries) {
+    world->findAllWithTag(engine::tagId(q.tag), S().candidates);
+    for (engine::SceneObject* o : S().candidates) {
+      if (!Alive(*o)) continue;
+      engine::Vec3 p = o->position();
+      char item[120];
+      std::snprintf(item, sizeof item, " %s %s at (%.1f, %.1f, %.1f) %.0f deg", q.tag, o->name().c_str(), p.x, p.y, p.z,
+                    glm::degrees(std::atan2(p.x, p.z)));
+      out += item;
+    }
+  }
+  return out;
+}
+
 }  // namespace
 
 std::string Summary() {
@@ -327,7 +347,9 @@ std::string Summary() {
                 s.kills[2], s.kills[3], shots.fired, shots.hit, s.health, s.lowestHealth, s.rockets, s.kits,
                 s.strikes, s.firstSight, Percent(s.framesInSight, s.framesPlayed));
   if (!s.reportFile.empty()) WriteReport(s);
-  return line;
+  std::string out = line;
+  if (s.result == "playing") out += LeftAlive();
+  return out;
 }
 
 namespace {

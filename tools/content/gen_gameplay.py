@@ -188,6 +188,63 @@ GROUND_FAR = 170.0
 GROUND_WIDTH = 240.0
 
 
+# A tank looks 10 m ahead at 1 m up and, meeting anything, drives to a point off to its side
+# and takes the waypoint as reached there, so one obstacle can send it off its path for good.
+# It is put down at its first waypoint facing away from the player and turns round on the
+# spot's far side. Scenery that stands above the look-ahead keeps clear of all that.
+LOOK_AHEAD_HEIGHT = 1.0
+CLEAR_OF_TANK_START = 16.0
+CLEAR_OF_TANK_ROAD = 8.0
+
+
+def tall_colliders(objects, offset=(0.0, 0.0, 0.0)):
+    """(name, x, z) of every scenery collider reaching the look-ahead height, in the scenery's frame."""
+    for o in objects:
+        p = o.get("position", [0, 0, 0])
+        at = (offset[0] + p[0], offset[1] + p[1], offset[2] + p[2])
+        comps = o.get("components", [])
+        if any(c["type"].endswith("Collider") for c in comps):
+            top = at[1] + o.get("scale", [1, 1, 1])[1] * 0.5
+            if top >= LOOK_AHEAD_HEIGHT and o["name"] != "Ground":
+                yield o["name"], at[0], at[2]
+        yield from tall_colliders(o.get("children", []), at)
+
+
+# Where a tank driving at the player ends up after meeting something: its detour point, off
+# to its right and nearer, measured in the running game.
+TANK_DETOUR = (2.2, -6.7)
+DETOURS_IN_A_ROW = 2
+
+
+def check_tank_detours(battlefield, objs):
+    for o in objs:
+        x, _, z = o["position"]
+        for k in range(DETOURS_IN_A_ROW + 1):
+            dx, dz = x + k * TANK_DETOUR[0], z + k * TANK_DETOUR[1]
+            a = math.degrees(math.atan2(abs(dx), dz))
+            assert dz > 8.0 and a <= 28.0, f"{battlefield}: a tank detouring from {x}, {z} ends at {dx:.1f}, {dz:.1f}"
+
+
+def segment_distance(px, pz, a, b):
+    ax, az = a
+    bx, bz = b
+    dx, dz = bx - ax, bz - az
+    t = max(0.0, min(1.0, ((px - ax) * dx + (pz - az) * dz) / (dx * dx + dz * dz)))
+    return math.hypot(px - ax - t * dx, pz - az - t * dz)
+
+
+def check_tank_lanes(battlefield, scenery, tank_paths):
+    faults = []
+    for objs in tank_paths:
+        pts = [(o["position"][0], o["position"][2]) for o in objs]
+        for name, x, z in tall_colliders(scenery):
+            start = math.hypot(x - pts[0][0], z - pts[0][1])
+            road = min(segment_distance(x, z, pts[i], pts[i + 1]) for i in range(len(pts) - 1))
+            if start < CLEAR_OF_TANK_START or road < CLEAR_OF_TANK_ROAD:
+                faults.append(f"{name} at {x:.1f}, {z:.1f} ({start:.1f} m from a tank's start, {road:.1f} from its road)")
+    assert not faults, f"{battlefield}: scenery in a tank's way: " + "; ".join(faults)
+
+
 def ground_renderer(name):
     return {"type": "MeshRenderer", "mesh": "box", "color": LOOKS[name]["ground"], "static": True}
 
@@ -210,6 +267,7 @@ def environment(index, name, spread, depth, air_depth, ground_y):
             for k, o in enumerate(objects)]})
 
     roads = []
+    tank_paths = []
 
     # Soldier paths 0-3 from the spawner, 4 for soldiers dropped by vehicles (near the middle).
     cover = []
@@ -222,10 +280,13 @@ def environment(index, name, spread, depth, air_depth, ground_y):
     cover += walls
     cover_pieces = [cover_wall(name, f"Cover{k}", (x, z), yaw) for k, (x, z, yaw) in enumerate(cover)]
     # Every path ends inside the player's field of fire (his view turns 30 degrees either way).
-    # A tank's detour (4 m aside, 8 m along) from its last waypoint stays inside the field of fire.
-    for i, (sx, ex) in enumerate([(-spread * 0.8, -3), (spread * 0.8, 3)]):
-        objs, _, _, _ = ground_path("", sx, ex, depth + 10, 4, 0, near=22.0)
+    # A tank driving at the player detours to its right (toward +x), so both tank roads keep to
+    # the left and end left of the middle: a few detours in a row carry a tank toward the middle.
+    for i, (sx, ex, near) in enumerate([(-spread * 0.8, -7, 24.0), (spread * 0.45, -3, 28.0)]):
+        objs, _, _, _ = ground_path("", sx, ex, depth + 10, 4, 0, near=near)
         add("TankPaths", objs, 3, TANK_DROPS, 2)
+        tank_paths.append(objs)
+        check_tank_detours(name, objs)
         roads += road(f"TankRoad{i}", objs, 4.0)
     for i, (sx, ex) in enumerate([(-spread, -8), (spread, 8)]):
         objs, _, _, _ = ground_path("", sx, ex, depth + 4, 4, 0, near=17.0)
@@ -239,6 +300,8 @@ def environment(index, name, spread, depth, air_depth, ground_y):
         loop = bomber_path(side, air_depth, height)
         add("AeroplanePaths", air_objects(loop), [n for _, n in loop], 0, 0)
 
+    props = scenery_pieces(name, spread, depth)
+    check_tank_lanes(name, props, tank_paths)
     env_object = {
         "name": root, "position": [0, ground_y, 0],
         "children": [
@@ -250,7 +313,7 @@ def environment(index, name, spread, depth, air_depth, ground_y):
                 {"name": "Ground", "tag": "Dirt", "position": [0, -0.52, GROUND_FAR / 2 - 30],
                  "scale": [GROUND_WIDTH, 1, GROUND_FAR + 30],
                  "components": [{"type": "BoxCollider"}, ground_renderer(name)]},
-            ] + roads + cover_pieces + scenery_pieces(name, spread, depth)},
+            ] + roads + cover_pieces + props},
             {"name": "Paths", "children": [{"name": k, "children": v} for k, v in paths.items()]},
         ],
     }

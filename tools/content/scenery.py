@@ -180,11 +180,11 @@ def desert(look, spread, depth):
         crate_stack("CratesL", [-a, 0, depth * 0.55], 20),
         barrels("BarrelsR", [a, 0, depth * 0.45], 3),
         ruined_wall("RuinL", [-b, 0, depth * 0.8], 15, look["wall"]),
-        ruined_wall("RuinR", [b - 4, 0, depth * 0.95], -25, look["wall"]),
+        ruined_wall("RuinR", [b + 1, 0, depth * 0.95], -25, look["wall"]),
         bunker("Bunker", [a + 6, 0, depth * 0.7], -30),
         rock("RockL", [-a - 4, depth * 0.35], 2.5, look["rock"], 20),
         rock("RockR", [b, depth * 0.6], 3.0, look["rock"], -40),
-        rock("RockFar", [spread * 0.5, depth + 22], 4.0, look["rock"]),
+        rock("RockFar", [-2, depth + 26], 4.0, look["rock"]),
         ridge("Dunes", depth + 35, spread, look["ridge"], "sphere"),
     ]
 
@@ -192,10 +192,12 @@ def desert(look, spread, depth):
 def forest(look, spread, depth):
     a, b = flank_xs(spread)
     trees = []
-    spots = [(-a, 0.5), (-a - 5, 0.8), (-b, 1.0), (a, 0.55), (a + 6, 0.85), (b, 1.05),
-             (-a - 3, 0.3), (a + 2, 0.3), (-spread * 0.6, 1.35), (spread * 0.3, 1.4), (spread * 0.9, 1.3)]
-    for k, (x, zf) in enumerate(spots):
-        trees.append(pine(f"Pine{k}", [x, depth * zf], 9 + 3 * (k % 3), snowy=False))
+    # Flank trees, then a row behind the far end, clear of the tanks' starts.
+    spots = [(-a, 0.5), (-a - 5, 0.8), (-b - 2, 0.9), (a, 0.55), (a + 6, 0.85), (b + 2, 0.9),
+             (-a - 3, 0.3), (a + 2, 0.3)]
+    far = [(-spread * 0.6, 29), (spread * 0.1, 32), (spread * 0.9, 28)]
+    for k, (x, z) in enumerate([(x, depth * zf) for x, zf in spots] + [(x, depth + dz) for x, dz in far]):
+        trees.append(pine(f"Pine{k}", [x, z], 9 + 3 * (k % 3), snowy=False))
     return near_props(look, spread) + trees + [
         crate_stack("Crates", [-a + 2, 0, depth * 0.65], -15),
         barrels("Barrels", [a - 2, 0, depth * 0.7], 2, 1),
@@ -209,9 +211,10 @@ def forest(look, spread, depth):
 def snow(look, spread, depth):
     a, b = flank_xs(spread)
     trees = []
-    spots = [(-a, 0.6), (-b, 0.9), (a, 0.5), (b, 0.95), (-spread * 0.5, 1.3), (spread * 0.7, 1.35)]
-    for k, (x, zf) in enumerate(spots):
-        trees.append(pine(f"Pine{k}", [x, depth * zf], 8 + 3 * (k % 2), snowy=True))
+    spots = [(-a, 0.6), (-b, 0.9), (a, 0.5), (b, 0.95)]
+    far = [(-spread * 0.5, 28), (spread * 0.7, 30)]
+    for k, (x, z) in enumerate([(x, depth * zf) for x, zf in spots] + [(x, depth + dz) for x, dz in far]):
+        trees.append(pine(f"Pine{k}", [x, z], 8 + 3 * (k % 2), snowy=True))
     return near_props(look, spread) + trees + [
         ruined_wall("RuinL", [-a, 0, depth * 0.4], 10, look["wall"]),
         ruined_wall("RuinR", [a, 0, depth * 0.75], -20, look["wall"]),
