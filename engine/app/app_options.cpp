@@ -39,6 +39,8 @@ std::string appHelpText() {
                          once the level is won or lost
   --bot-report FILE      with --bot: append one CSV row of the bot's results to FILE
   --seed N               seed of the random source (default 1)
+  --world-hash           end the summary with a hash of every object's transform, to
+                         compare two runs
   --frames N             stop after N frames
   --seconds S            stop after S seconds of game time
   --frame-time S         headless frame time in seconds (default 1/60)
@@ -80,6 +82,7 @@ bool parseAppOptions(int argc, const char* const* argv, AppOptions& o, std::stri
     else if (a == "--fresh") o.fresh = true;
     else if (a == "--fullscreen") o.fullscreen = true;
     else if (a == "--frame-stats") o.frameStats = true;
+    else if (a == "--world-hash") o.worldHash = true;
     else if (a == "--script") { if (!value(v)) return false; o.script = v; }
     else if (a == "--content") { if (!value(v)) return false; o.contentDir = v; }
     else if (a == "--data-dir") { if (!value(v)) return false; o.dataDir = v; }

@@ -13,6 +13,7 @@
 #include "engine/content/content_library.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
+#include "engine/core/world_hash.h"
 #include "engine/input/input.h"
 #include "engine/input/pointer_router.h"
 #include "engine/physics/physics_world.h"
@@ -161,6 +162,9 @@ void Application::printSummary(int exitCode) const {
   for (auto& line : appHooks().summary) {
     std::string text = line();
     if (!text.empty()) std::printf("%s\n", text.c_str());
+  }
+  if (options_.worldHash && world_) {
+    std::printf("world hash: %016llx\n", static_cast<unsigned long long>(transformHash(*world_)));
   }
   std::fflush(stdout);
 }
