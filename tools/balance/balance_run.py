@@ -67,6 +67,7 @@ def summarise(rows):
             runs=len(rs), wins=len(won),
             seconds=median([float(r["seconds"]) for r in won]) if won else float("nan"),
             health=median([float(r["health_left"]) for r in won]) if won else 0.0,
+            lowest=median([float(r["lowest_health"]) for r in won]) if won else 0.0,
             accuracy=100.0 * hit / fired if fired else 0.0,
             first_sight=max(sights) if sights and min(sights) >= 0 else -1.0,
             in_sight=median([float(r["in_sight_percent"]) for r in rs]))
@@ -98,25 +99,29 @@ def chart(table, out_dir):
         return None
     data = out_dir / "balance_by_level.dat"
     with data.open("w") as f:
-        f.write("# environment level wins seconds health accuracy first_sight in_sight\n")
+        f.write("# environment level wins seconds health accuracy first_sight in_sight lowest_health\n")
         for env in range(1, ENVIRONMENTS + 1):
             for (e, level), t in table.items():
                 if e == env:
                     sec = t["seconds"] if t["wins"] else "NaN"
                     f.write(f"{e} {level} {t['wins']} {sec} {t['health']:.1f} {t['accuracy']:.1f} "
-                            f"{t['first_sight']:.2f} {t['in_sight']:.0f}\n")
+                            f"{t['first_sight']:.2f} {t['in_sight']:.0f} {t['lowest']:.1f}\n")
             f.write("\n\n")
     png = out_dir / "balance.png"
     names = ["Desert", "Forest", "Snow"]
     plots = []
-    for col, title, ylabel in [(4, "Completion time of the won runs (median)", "seconds"),
-                               (5, "Health left in the won runs (median)", "health"),
-                               (6, "Accuracy (shots that hit)", "percent")]:
-        lines = ", ".join(f"'{data}' index {i} using 2:{col} with linespoints title '{names[i]}'"
-                          for i in range(ENVIRONMENTS))
-        plots.append(f"set title '{title}'; set ylabel '{ylabel}'; plot {lines}")
+    # A health kit taken below 30 lifts the health left at the end by some 60, so the lowest
+    # health of a run is drawn beside it (dashed): it shows how hard the level pressed.
+    for cols, title, ylabel, key in [((4,), "Completion time of the won runs (median)", "seconds", "top left"),
+                                     ((5, 9), "Health in the won runs (median): left at the end, lowest (dashed)",
+                                      "health", "bottom left"),
+                                     ((6,), "Accuracy (shots that hit)", "percent", "bottom right")]:
+        lines = ", ".join(f"'{data}' index {i} using 2:{col} with linespoints lc {i + 1} dt {k + 1} "
+                          f"title '{names[i]}{' lowest' if k else ''}'"
+                          for k, col in enumerate(cols) for i in range(ENVIRONMENTS))
+        plots.append(f"set title '{title}'; set ylabel '{ylabel}'; set key {key}; plot {lines}")
     script = (f"set terminal pngcairo size 1200,1400 font 'DejaVu Sans,10'\nset output '{png}'\n"
-              "set multiplot layout 3,1\nset xlabel 'level'\nset grid\nset key top left\n"
+              "set multiplot layout 3,1\nset xlabel 'level'\nset grid\n"
               "set xrange [0.5:35.5]\nset yrange [0:*]\n" + "\n".join(plots) + "\nunset multiplot\n")
     try:
         subprocess.run([gnuplot], input=script, text=True, check=True)
@@ -169,7 +174,8 @@ def main():
         w.writerows(rows)
     table = summarise(rows)
     for (env, level), t in table.items():
-        print(f"{env}:{level:2d} won {t['wins']}/{t['runs']}  {t['seconds']:6.1f} s  health {t['health']:5.1f}  "
+        print(f"{env}:{level:2d} won {t['wins']}/{t['runs']}  {t['seconds']:6.1f} s  health {t['health']:5.1f} "
+              f"(lowest {t['lowest']:5.1f})  "
               f"accuracy {t['accuracy']:4.1f}%  first sight {t['first_sight']:4.1f} s  in sight {t['in_sight']:3.0f}%")
     png = chart(table, out_dir)
     problems = checks(table)

@@ -35,10 +35,10 @@ CURVE = dict(
     soldiers_first=6,              # soldier quota of the first level
     soldiers_per_level=1,
     alive_soldiers_first=3,        # soldiers on the field at once, one more every few levels
-    alive_soldiers_every=4,
-    alive_soldiers_cap=10,
+    alive_soldiers_every=5,
+    alive_soldiers_cap=9,
     # family: (joins at level, one more every N levels, cap of alive at once, alive one more every)
-    tanks=(3, 8, 3, 12),
+    tanks=(3, 8, 3, 14),
     jeeps=(5, 10, 2, 14),
     aircraft=(7, 12, 2, 16),
     third_aircraft_from=20,        # from here half the aircraft fly the spawner's own loop
@@ -308,9 +308,9 @@ def environment(index, name, spread, depth, air_depth, ground_y):
             # The scenery of the battlefield: inactive as authored; the chosen one is shown,
             # and with it the player is put at the firing position, its origin.
             {"name": "Scenery", "active": False, "components": [{"type": "FiringPosition"}], "children": [
-                # Its top lies 2 cm below the waypoints, so that rays along the soldiers' feet
-                # do not graze it.
-                {"name": "Ground", "tag": "Dirt", "position": [0, -0.52, GROUND_FAR / 2 - 30],
+                # Its top lies 9 cm below the waypoints, so that rays along the soldiers' feet
+                # do not graze it, nor a rocket (8 cm round) homing on a vehicle's base.
+                {"name": "Ground", "tag": "Dirt", "position": [0, -0.59, GROUND_FAR / 2 - 30],
                  "scale": [GROUND_WIDTH, 1, GROUND_FAR + 30],
                  "components": [{"type": "BoxCollider"}, ground_renderer(name)]},
             ] + roads + cover_pieces + props},
