@@ -34,6 +34,7 @@ constexpr float kPixelsPerDegree = 10.0f;
 constexpr float kMaxDragPixels = 120.0f;  // per frame, like a quick but human swipe
 constexpr float kFireWithinDegrees = 2.5f;
 constexpr float kReachDegrees = 30.0f + kFireWithinDegrees;
+constexpr double kRepressAfterSeconds = 1.0;  // held fire with no shot: longer than a shot's interval
 // The support items: a kit below this health, a strike on this many ground hostiles within a
 // missile's soldier radius of one of them.
 constexpr float kKitBelowHealth = 30.0f;
@@ -53,6 +54,12 @@ struct State {
   bool fingerDown = false;
   bool firing = false;
   engine::Vec2 finger{0.0f};
+  // The last frame's drag: the view turns by it only in the frame after it was made.
+  engine::Vec2 dragInFlight{0.0f};
+  // Shots fired so far and when the count last rose: a gun that went back to rest (a reload
+  // ended with the trigger held) fires again only on a new press.
+  int shotsSeen = 0;
+  double lastShotTime = 0.0;
   int framesPlayed = 0;
   int framesFiring = 0;
   int framesInSight = 0;
@@ -258,22 +265,35 @@ void Frame(engine::World& world) {
     s.finger = r.center();
     input->fingerDown(kLookFinger, s.finger);
     s.fingerDown = true;
+    s.dragInFlight = engine::Vec2(0.0f);
   } else {
-    engine::Vec2 drag(yawError * kPixelsPerDegree, -pitchError * kPixelsPerDegree);
+    // Less what the view is still to turn by last frame's drag; counting it twice would
+    // swing the view round the target for ever.
+    engine::Vec2 drag = engine::Vec2(yawError * kPixelsPerDegree, -pitchError * kPixelsPerDegree) - s.dragInFlight;
     float length = glm::length(drag);
     if (length > kMaxDragPixels) drag *= kMaxDragPixels / length;
     engine::Vec2 next = s.finger + drag;
     // Recentre the finger when it nears the edge of the area, as a player would.
+    s.dragInFlight = engine::Vec2(0.0f);
     if (!r.contains(next) || glm::length(next - r.center()) > 250.0f) {
       LiftFinger(*input);
     } else if (length > 0.5f) {
       s.finger = next;
       input->fingerMove(kLookFinger, s.finger);
+      s.dragInFlight = drag;
     }
   }
 
   bool onTarget = std::fabs(yawError) < kFireWithinDegrees && std::fabs(pitchError) < kFireWithinDegrees;
   engine::SceneObject* fire = ui->m_btnFireR.get();
+  int shots = battle::Shots().fired;
+  if (shots != s.shotsSeen || !s.firing) {
+    s.shotsSeen = shots;
+    s.lastShotTime = world.time().time;
+  } else if (world.time().time - s.lastShotTime > kRepressAfterSeconds) {
+    ReleaseFire(ui);  // pressed again in the next frame
+    s.lastShotTime = world.time().time;
+  }
   if (onTarget && !s.firing && fire) s.firing = engine::scriptPress(*fire);
   if (!onTarget) ReleaseFire(ui);
   if (s.firing) ++s.framesFiring;
