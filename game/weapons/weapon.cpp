@@ -10,7 +10,6 @@
 #include "game/weapons/custom_muzzle.h"
 #include "game/weapons/player_link.h"
 #include "game/weapons/weapon_aim.h"
-#include "game/weapons/weapon_manager.h"
 #include "game/weapons/weapon_sounds.h"
 
 using State = Weapon::EnumWeaponStates;
@@ -96,8 +95,9 @@ float Weapon::ClipLength(EnumWeaponStates s) const {
 }
 
 const Weapon& Weapon::SelectedGun() const {
-  WeaponManager* wm = WeaponManager::Instance();
-  const Weapon* w = wm ? wm->WeaponAt(ScriptGlobal::g_SelectedGun) : nullptr;
+  const int i = ScriptGlobal::g_SelectedGun;
+  if (!m_Rack.holder.alive() || i < 0 || i >= static_cast<int>(m_Rack.guns.size())) return *this;
+  const Weapon* w = m_Rack.guns[static_cast<size_t>(i)].get();
   return w ? *w : *this;
 }
 
@@ -117,9 +117,8 @@ void Weapon::update() {
 }
 
 void Weapon::SetCrossHairScale(bool max) {
-  if (WeaponManager* wm = WeaponManager::Instance()) {
-    wm->m_CrossHairScale = max ? wm->m_CrossHairScaleMax : wm->m_CrossHairScaleMin;
-  }
+  if (!m_Rack.holder.alive() || !m_Rack.crossHairScale) return;
+  *m_Rack.crossHairScale = max ? *m_Rack.crossHairScaleMax : *m_Rack.crossHairScaleMin;
 }
 
 void Weapon::StateBehaviorUpdate() {

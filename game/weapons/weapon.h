@@ -7,6 +7,7 @@
 // Every gun of the game sits under the player rig; the weapon manager keeps only the selected
 // one active, so only that one runs. The battle work runs only while the gameplay panel is up.
 #include <string>
+#include <vector>
 
 #include "engine/anim/animation.h"
 #include "engine/core/component.h"
@@ -69,6 +70,19 @@ class Weapon : public engine::Component {
   float m_TimeInCurrentState = 0.0f;   // seconds
   float m_RandomRangeForBullet = 0.05f;  // viewport units
 
+  // What the weapon manager holding this gun hands it when it selects a gun: its list of guns,
+  // where the selected gun's stats are read (the shop changes the selection without selecting
+  // a gun, so it is read at each use), and its crosshair spread, which the gun sets. The rest
+  // counts only while the holder lives.
+  struct Rack {
+    engine::Ref<engine::Component> holder;
+    std::vector<engine::Ref<Weapon>> guns;
+    float* crossHairScale = nullptr;
+    const float* crossHairScaleMin = nullptr;
+    const float* crossHairScaleMax = nullptr;
+  };
+  Rack m_Rack;
+
   void onCreate() override;
   void update() override;
 
@@ -87,7 +101,7 @@ class Weapon : public engine::Component {
   // L(state): the length of the gun's clip named after the state, in seconds (negative if absent).
   float ClipLength(EnumWeaponStates s) const;
   static const char* StateName(EnumWeaponStates s);
-  // The gun whose Range, Damage and Zoom count: the selected one of the manager's list, or this
+  // The gun whose Range, Damage and Zoom count: the selected one of the rack's list, or this
   // gun when the list does not name one.
   const Weapon& SelectedGun() const;
 

@@ -68,7 +68,10 @@ void WeaponManager::update() { SetCrossHairSize(); }
 
 void WeaponManager::SetWeaponIndex() {
   for (int i = 0; i < WeaponCount(); ++i) {
-    if (Weapon* w = WeaponAt(i)) w->m_GunIndex = i;
+    if (Weapon* w = WeaponAt(i)) {
+      w->m_GunIndex = i;
+      HandRack(*w);
+    }
   }
 }
 
@@ -82,9 +85,20 @@ void WeaponManager::SelectWeapon(int ind) {
     if (engine::SceneObject* g = o.get()) g->setActive(false);
   }
   w->object().setActive(true);
+  HandRack(*w);
   m_SelecedWeapon = engine::Ref<Weapon>(w);
   w->SetState(State::Ready);
   PlayGunSound(w->m_ReadySoundType, GunSoundSource::WeaponHandling);
+}
+
+void WeaponManager::HandRack(Weapon& w) {
+  Weapon::Rack& r = w.m_Rack;
+  r.holder = engine::Ref<engine::Component>(this);
+  r.guns.clear();
+  for (int i = 0; i < WeaponCount(); ++i) r.guns.emplace_back(WeaponAt(i));
+  r.crossHairScale = &m_CrossHairScale;
+  r.crossHairScaleMin = &m_CrossHairScaleMin;
+  r.crossHairScaleMax = &m_CrossHairScaleMax;
 }
 
 void WeaponManager::OnFireBtnDown() {

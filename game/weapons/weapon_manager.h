@@ -53,5 +53,8 @@ class WeaponManager : public engine::Component, public GunStats {
   int GunCount() const override { return WeaponCount(); }
 
  private:
+  // Hands the gun what it reads of this manager: the list and the crosshair spread.
+  void HandRack(Weapon& w);
+
   static engine::Ref<WeaponManager> instance_;
 };

@@ -132,4 +132,33 @@ INSTANTIATE_TEST_SUITE_P(Gun, WeaponStateTest, ::testing::ValuesIn(kCases),
                            return n;
                          });
 
+class WeaponRackTest : public WeaponFixture {};
+
+// The shop changes the selected gun without selecting it: the active gun reads the stats of the
+// gun the selection names at each use, and its own once the manager that handed them is gone.
+TEST_F(WeaponRackTest, TheActiveGunReadsTheSelectedGunAndSpreadsTheManagersCrosshair) {
+  BuildRig(3);
+  Activate();
+  frame();
+  Weapon& active = Gun(0);
+  EXPECT_EQ(&active.SelectedGun(), &Gun(0));
+  ScriptGlobal::g_SelectedGun = 2;
+  EXPECT_EQ(&active.SelectedGun(), &Gun(2));
+  ScriptGlobal::g_SelectedGun = 7;
+  EXPECT_EQ(&active.SelectedGun(), &active);
+
+  ScriptGlobal::g_SelectedGun = 0;
+  frames(17);  // past the Ready clip
+  manager->OnFireBtnDown();
+  frame();
+  EXPECT_EQ(active.m_BulletsFired, 1);
+  EXPECT_FLOAT_EQ(manager->m_CrossHairScale, manager->m_CrossHairScaleMax);
+
+  ScriptGlobal::g_SelectedGun = 2;
+  world.destroy(manager);
+  frame();
+  EXPECT_EQ(&active.SelectedGun(), &active);
+  frames(8);  // the gun fires on, with no crosshair to spread
+}
+
 }  // namespace
