@@ -2,11 +2,10 @@
 #include "engine/core/scene_object.h"
 #include "engine/ui/button.h"
 #include "engine/ui/slider.h"
-#include "game/level/game_manager.h"
+#include "game/core/player_reset.h"
 #include "game/core/script_global.h"
 #include "game/effects/menu_animation.h"
 #include "game/menus/menu_manager.h"
-#include "game/player/player.h"
 #include "game/hud/ui_manager.h"
 #include "game/weapons/weapon.h"
 #include "game/weapons/weapon_manager.h"
@@ -22,12 +21,9 @@ engine::Slider* SliderOn(const engine::ObjectRef& o) {
 
 void MenuManager::ResetValues() {
   StopLevelCompleteAnimations();
-  if (GameManager* gm = GameManager::instance.get()) {
-    engine::SceneObject* body = gm->m_Palyer.get();
-    if (Player* player = body ? body->getComponentInChildren<Player>(true) : nullptr) {
-      player->PlayerHealth = 100.0f;
-      if (engine::Slider* bar = m_sldPlayerHealth.get()) bar->setValue(player->PlayerHealth);
-    }
+  if (PlayerReset* player = PlayerReset::Current()) {
+    float health = player->ResetHealth();
+    if (engine::Slider* bar = m_sldPlayerHealth.get()) bar->setValue(health);
   }
   WeaponManager* wm = WeaponManager::Instance();
   Weapon* gun = wm ? wm->WeaponAt(ScriptGlobal::g_SelectedGun) : nullptr;

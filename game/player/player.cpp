@@ -15,6 +15,20 @@ REDOUBT_COMPONENT(Player) {
   t.method("ActivateHealthKitBtn", &Player::ActivateHealthKitBtn);
 }
 
+namespace {
+// The player of the level controller's player body, inactive or not.
+const bool kPlayerResetInstalled = PlayerReset::InstallLookup([]() -> PlayerReset* {
+  GameManager* gm = GameManager::instance.get();
+  engine::SceneObject* body = gm ? gm->m_Palyer.get() : nullptr;
+  return body ? body->getComponentInChildren<Player>(true) : nullptr;
+});
+}  // namespace
+
+float Player::ResetHealth() {
+  PlayerHealth = 100.0f;
+  return PlayerHealth;
+}
+
 void Player::ApplyDamage(float m_DamageAmount) {
   // Every hit schedules its own call; earlier ones are not cancelled.
   invoke("ActivateHealthKitBtn", 10.0f);

@@ -4,8 +4,9 @@
 // ten seconds later. At zero the level is lost.
 #include "engine/core/component.h"
 #include "game/audio/enum_sounds.h"
+#include "game/core/player_reset.h"
 
-class Player : public engine::Component {
+class Player : public engine::Component, public PlayerReset {
  public:
   float PlayerHealth = 100.0f;
   EnumSounds m_SoundTypePlayerHit = EnumSounds::PLAYER_HIT;
@@ -13,4 +14,6 @@ class Player : public engine::Component {
   void ApplyDamage(float m_DamageAmount);
   // Run by name, ten seconds after each hit.
   void ActivateHealthKitBtn();
+
+  float ResetHealth() override;
 };

@@ -43,6 +43,13 @@ TEST_F(PlayerHealthTest, AThousandHitsOfATenthLeaveAThousandthAndTheNextEndsTheL
   EXPECT_FLOAT_EQ(MenuManager::instance->m_sldPlayerHealth->value(), 0.0f);
 }
 
+TEST_F(PlayerHealthTest, LeavingTheLevelRestoresFullHealthAndTheBar) {
+  player->ApplyDamage(40.0f);
+  MenuManager::instance->ResetValues();
+  EXPECT_FLOAT_EQ(player->PlayerHealth, 100.0f);
+  EXPECT_FLOAT_EQ(MenuManager::instance->m_sldPlayerHealth->value(), 100.0f);
+}
+
 TEST_F(PlayerHealthTest, EachHitSchedulesItsOwnHealthKitCallTenSecondsLater) {
   size_t before = world.pendingCallCount();
   player->ApplyDamage(0.1f);
