@@ -58,8 +58,7 @@ void BM_BattleFrame100Soldiers(benchmark::State& state) {
 
   uint64_t allocsBefore = bench::allocStats().allocations;
   for (auto _ : state) world.step(kFrame);
-  state.counters["allocs_per_frame"] =
-      static_cast<double>(bench::allocStats().allocations - allocsBefore) / static_cast<double>(state.iterations());
+  bench::requireNoAllocations(state, bench::allocStats().allocations - allocsBefore);
   state.counters["objects"] = static_cast<double>(objectsBefore);
   engine::services() = engine::Services{};
 }

@@ -84,14 +84,14 @@ void BM_BattleFrameVehicles(benchmark::State& state) {
     Place(world, *planes, planes->m_aeroplanesPrefabs[static_cast<size_t>(i % 3)], env.m_AeroplanePaths, 1 + i % 2,
           i / 2, 3.0f * i);
   }
-  // Into the steady state: driving, aiming, firing, and projectiles expiring as new ones fly.
-  for (int i = 0; i < 10 * 60; ++i) Frame(world);
+  // Into the steady state: driving, aiming, firing, and projectiles expiring as new ones fly;
+  // long enough that every bomber has dropped its kind of bomb once.
+  for (int i = 0; i < 30 * 60; ++i) Frame(world);
   size_t objectsBefore = world.objectCount();
 
   uint64_t allocsBefore = bench::allocStats().allocations;
   for (auto _ : state) Frame(world);
-  state.counters["allocs_per_frame"] =
-      static_cast<double>(bench::allocStats().allocations - allocsBefore) / static_cast<double>(state.iterations());
+  bench::requireNoAllocations(state, bench::allocStats().allocations - allocsBefore);
   state.counters["objects"] = static_cast<double>(objectsBefore);
   engine::services() = engine::Services{};
 }

@@ -72,9 +72,10 @@ void RunFrames(benchmark::State& state, bool firing) {
   int fired = b.gun->m_BulletsFired;
   uint64_t before = bench::allocStats().allocations;
   for (auto _ : state) b.step();
+  const uint64_t allocations = bench::allocStats().allocations - before;
   double frames = static_cast<double>(state.iterations());
+  bench::requireNoAllocations(state, allocations);
   state.counters["shots_per_frame"] = (b.gun->m_BulletsFired - fired) / frames;
-  state.counters["allocs_per_frame"] = static_cast<double>(bench::allocStats().allocations - before) / frames;
   state.counters["objects"] = static_cast<double>(b.world.objectCount());
 }
 

@@ -250,6 +250,7 @@ void SceneObject::reset() {
   slot_ = 0;
   cloneIndex_ = 0;
   templateRoot_ = nullptr;
+  poolIndex_ = -1;
   activeSelf_ = true;
   activeInHierarchy_ = false;
   removed_ = false;

@@ -144,6 +144,7 @@ class SceneObject {
   uint32_t slot_ = 0;
   uint32_t cloneIndex_ = 0;              // depth-first index inside its template
   SceneObject* templateRoot_ = nullptr;  // for template objects: the root of their template
+  int32_t poolIndex_ = -1;               // template roots and their copies' roots: the world's pool
 
   bool activeSelf_ = true;
   bool activeInHierarchy_ = false;

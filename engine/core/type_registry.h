@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <new>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -67,6 +68,10 @@ struct TypeInfo {
   bool hasFixedUpdate = false;
   std::function<Component*()> create;
   std::function<Component*(const Component&)> clone;
+  // Copy-constructs into a block of `size` bytes that held a component of this type (template
+  // copies returned to their pool are rebuilt in place).
+  std::function<Component*(void*, const Component&)> cloneInto;
+  std::size_t size = 0;
   std::vector<FieldInfo> fields;
   std::vector<MethodInfo> methods;
   bool anyRefs = false;
@@ -177,6 +182,10 @@ class TypeRegistry {
     info.hasFixedUpdate = !std::is_same_v<decltype(&C::fixedUpdate), void (Component::*)()>;
     info.create = [] { return static_cast<Component*>(new C()); };
     info.clone = [](const Component& c) { return static_cast<Component*>(new C(static_cast<const C&>(c))); };
+    info.cloneInto = [](void* p, const Component& c) {
+      return static_cast<Component*>(::new (p) C(static_cast<const C&>(c)));
+    };
+    info.size = sizeof(C);
     TypeBuilder<C> builder(info);
     if (reflect) reflect(builder);
     typeOf<C>() = &info;

@@ -15,6 +15,16 @@ World* gCurrent = nullptr;
 World::World() {
   gCurrent = this;
   byType_.resize(static_cast<size_t>(TypeRegistry::instance().count()));
+  // The queues keep their capacity; room for a battle's worth up front, so that a new peak of
+  // shots in flight does not grow them mid-frame.
+  constexpr size_t kQueueRoom = 512;
+  removalQueue_.reserve(kQueueRoom);
+  flushObjects_.reserve(kQueueRoom);
+  componentRemovalQueue_.reserve(kQueueRoom / 4);
+  flushComponents_.reserve(kQueueRoom / 4);
+  timedRemovals_.reserve(kQueueRoom);
+  calls_.reserve(kQueueRoom);
+  startQueue_.reserve(kQueueRoom);
 }
 
 World::~World() {
@@ -285,6 +295,7 @@ void World::markRemoved(SceneObject* o) {
 
 void World::flushRemovals() {
   // Callbacks may remove more; loop until nothing is queued.
+  flushing_ = true;
   while (!removalQueue_.empty() || !componentRemovalQueue_.empty()) {
     // Swapped with kept buffers, so that removals every frame allocate nothing.
     std::vector<Component*>& components = flushComponents_;
@@ -319,6 +330,7 @@ void World::flushRemovals() {
       finalizeObject(o);
     }
   }
+  flushing_ = false;
   if (listsDirty_) compactLists();
 }
 
@@ -346,13 +358,14 @@ void World::finalizeComponent(Component* c) {
 }
 
 void World::finalizeObject(SceneObject* o) {
-  // A parent's components hear of the removal first, while its children still exist.
+  finalizeCallbacks(o);
+  releaseTree(o);
+}
+
+// A parent's components hear of the removal first, while its children still exist.
+void World::finalizeCallbacks(SceneObject* o) {
   for (Component* c : o->components_) finalizeComponent(c);
-  for (SceneObject* ch : o->children_) {
-    ch->parent_ = nullptr;
-    finalizeObject(ch);
-  }
-  for (Component* c : o->components_) delete c;
+  for (SceneObject* ch : o->children_) finalizeCallbacks(ch);
   if (o->registered_ && o->tag_ < byTag_.size()) {
     auto& b = byTag_[o->tag_];
     auto it = std::find(b.begin(), b.end(), o);
@@ -360,6 +373,15 @@ void World::finalizeObject(SceneObject* o) {
     listsDirty_ = true;
   }
   --liveObjects_;
+}
+
+void World::releaseTree(SceneObject* o) {
+  if (returnToPool(o)) return;
+  for (SceneObject* ch : o->children_) {
+    ch->parent_ = nullptr;
+    releaseTree(ch);
+  }
+  for (Component* c : o->components_) delete c;
   o->reset();
   freeObjects_.push_back(o);
 }

@@ -112,6 +112,11 @@ class World {
   // Copies a template tree at a world pose, or under a parent (local pose as stored, or the
   // stored pose taken as a world pose when worldPoseStays). References inside the template
   // point into the copy. Creation and enable callbacks run at once. Null for a null template.
+  // A removed copy whose tree still has the template's shape (same children, same component
+  // types) goes back to a pool kept per template, and a later copy is rebuilt in its memory:
+  // pose, flags and names from the template, each component copy-constructed again from the
+  // template's, and the same callbacks as for a new copy. Steady streams of shots and effects
+  // allocate nothing this way.
   SceneObject* instantiate(const TemplateRef& t, const Vec3& position, const Quat& rotation,
                            SceneObject* parent = nullptr);
   SceneObject* instantiate(const TemplateRef& t, SceneObject* parent = nullptr);
@@ -201,6 +206,8 @@ class World {
   void markRemoved(SceneObject* o);
   void flushRemovals();
   void finalizeObject(SceneObject* o);
+  void finalizeCallbacks(SceneObject* o);
+  void releaseTree(SceneObject* o);
   void finalizeComponent(Component* c);
   void compactLists();
   void runStarts();
@@ -214,6 +221,18 @@ class World {
   void retag(SceneObject* o, TagId oldTag, TagId newTag);
   void setRootIndex(SceneObject* o, bool isRoot);
   SceneObject* allocObject();
+  // Template pools (world_pool.cpp).
+  struct TemplatePool {
+    const SceneObject* source = nullptr;  // null once the template is destroyed
+    std::vector<SceneObject*> trees;
+  };
+  static constexpr size_t kMaxPooledTrees = 256;
+  bool returnToPool(SceneObject* o);
+  SceneObject* takeFromPool(const SceneObject* src, SceneObject* parent, std::vector<SceneObject*>& copies);
+  void rebuildFromTemplate(SceneObject* o, const SceneObject* src, std::vector<SceneObject*>& copies);
+  void retireTree(SceneObject* o);
+  void dropPool(int32_t index, const SceneObject* src);
+  void freePooledTree(SceneObject* o, const SceneObject* src);
 
   FrameTime time_;
   Random random_;
@@ -253,6 +272,8 @@ class World {
   std::vector<WorldSystem*> systems_;
   std::vector<SceneObject*> freeObjects_;  // recycled object shells
   std::vector<SceneObject*> templateRoots_;  // template trees not yet destroyed (the world owns them)
+  std::vector<TemplatePool> pools_;          // by a template root's poolIndex_, never reused
+  bool flushing_ = false;  // trees pooled during a flush may still be in its lists: none is taken
 
   SceneSource* sceneSource_ = nullptr;
   SceneInfo activeScene_;

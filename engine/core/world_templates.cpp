@@ -151,7 +151,14 @@ SceneObject* World::instantiateAt(const TemplateRef& t, SceneObject* parent, con
   if (!src) return nullptr;
   thread_local std::vector<SceneObject*> copies;
   copies.clear();
-  SceneObject* o = copyTree(src, parent, copies);
+  if (src->poolIndex_ < 0) {
+    src->poolIndex_ = static_cast<int32_t>(pools_.size());
+    pools_.push_back(TemplatePool{src, {}});
+    pools_.back().trees.reserve(kMaxPooledTrees);  // with the first copy: returns never allocate
+  }
+  SceneObject* o = takeFromPool(src, parent, copies);
+  if (!o) o = copyTree(src, parent, copies);
+  o->poolIndex_ = src->poolIndex_;
   remapCopies(src->templateRoot_, copies);
   if (position && rotation) o->setPositionAndRotation(*position, *rotation);
   registerTree(o, parent ? parent->sceneIndex_ : activeScene_.buildIndex);
@@ -204,6 +211,7 @@ void World::destroyTemplate(SceneObject* root) {
   while (!stack.empty()) {
     SceneObject* o = stack.back();
     stack.pop_back();
+    if (o->poolIndex_ >= 0) dropPool(o->poolIndex_, o);
     for (Component* c : o->components_) {
       detail::componentSlots().release(c->slot_);
       delete c;

@@ -22,6 +22,13 @@ struct Particle {
 
 class ParticleBuffer {
  public:
+  ParticleBuffer() = default;
+  ParticleBuffer(const ParticleBuffer&) = default;
+  ParticleBuffer& operator=(const ParticleBuffer&) = default;
+  // The storage is kept for the next buffer of its capacity: emitters on template copies come
+  // and go with every shot, and their buffers allocate nothing once warmed up.
+  ~ParticleBuffer();
+
   // Allocates room for `capacity` particles, keeping the live ones that fit.
   void setCapacity(int capacity);
   int capacity() const { return static_cast<int>(storage_.size()); }

@@ -403,3 +403,55 @@ TEST_F(WorldTest, ParentingKeepsOrMovesTheWorldPose) {
 }
 
 }  // namespace
+
+TEST_F(WorldTest, ARemovedTemplateCopyIsRebuiltAsAFreshCopyInItsOwnMemory) {
+  SceneObject* root = world.createTemplateObject("shell");
+  SceneObject* fuse = world.createTemplateObject("fuse", root);
+  auto* brain = static_cast<Recorder*>(world.addTemplateComponent(*root, *TypeRegistry::typeOf<Recorder>()));
+  brain->label = "shell";
+  brain->buddy = fuse;
+  world.sealTemplate({root});
+
+  SceneObject* first = world.instantiate(TemplateRef{root}, Vec3(1, 2, 3), identityQuat());
+  SceneObject* firstFuse = first->child(0);
+  auto* firstBrain = first->getComponent<Recorder>();
+  ObjectRef oldRef(first);
+  frame();
+  // Played with: moved, renamed, retagged, a child turned off, a field and the flag changed.
+  first->setPosition(Vec3(9, 9, 9));
+  first->setName("spent");
+  first->setTag("Player");
+  firstFuse->setActive(false);
+  firstBrain->label = "changed";
+  firstBrain->setEnabled(false);
+  world.destroy(first);
+  frame();
+  EXPECT_FALSE(oldRef.alive());
+  gEvents.clear();
+
+  SceneObject* again = world.instantiate(TemplateRef{root}, Vec3(4, 5, 6), identityQuat());
+  EXPECT_EQ(again, first) << "the pooled shell is reused";
+  EXPECT_EQ(again->child(0), firstFuse);
+  EXPECT_FALSE(oldRef.alive()) << "references to the removed copy stay dead";
+  auto* b = again->getComponent<Recorder>();
+  ASSERT_NE(b, nullptr);
+  EXPECT_EQ(b->label, "shell");
+  EXPECT_TRUE(b->enabled());
+  EXPECT_EQ(b->buddy.get(), again->child(0));
+  EXPECT_EQ(again->name(), "shell");
+  EXPECT_EQ(again->tag(), kUntagged);
+  EXPECT_EQ(again->position(), Vec3(4, 5, 6));
+  EXPECT_TRUE(again->child(0)->activeInHierarchy());
+  EXPECT_EQ(world.findWithTag(tagId("Player")), nullptr);
+  frame();
+  EXPECT_EQ(gEvents, (std::vector<std::string>{"shell:create", "shell:enable", "shell:start", "shell:update"}));
+
+  // A copy that gained a child no longer has the template's shape: it is not pooled, and the
+  // next copy is new and has no stray child.
+  world.createObject("stray", again);
+  world.destroy(again);
+  frame();
+  SceneObject* fresh = world.instantiate(TemplateRef{root}, Vec3(0, 0, 0), identityQuat());
+  EXPECT_EQ(fresh->childCount(), 1);
+  EXPECT_EQ(fresh->child(0)->name(), "fuse");
+}
