@@ -49,6 +49,20 @@ Vec3 AnimTrack::sample(float t) const {
   return a.value + (b.value - a.value) * f;
 }
 
+Quat AnimTrack::sampleRotation(float t) const {
+  if (keys.empty()) return identityQuat();
+  if (t <= keys.front().time) return quatFromEuler(keys.front().value);
+  if (t >= keys.back().time) return quatFromEuler(keys.back().value);
+  size_t i = 1;
+  while (i < keys.size() && keys[i].time < t) ++i;
+  const AnimKey& a = keys[i - 1];
+  const AnimKey& b = keys[i];
+  if (a.value == b.value) return quatFromEuler(a.value);  // a held pose
+  float span = b.time - a.time;
+  float f = span > 0.0f ? (t - a.time) / span : 1.0f;
+  return glm::slerp(quatFromEuler(a.value), quatFromEuler(b.value), f);
+}
+
 void BoundClip::bind(const AnimationClip& clip, SceneObject& root) {
   clip_ = &clip;
   targets_.clear();
@@ -64,11 +78,10 @@ void BoundClip::apply(float t) const {
     SceneObject* o = targets_[i].get();
     if (!o) continue;
     const AnimTrack& track = clip_->tracks[i];
-    Vec3 v = track.sample(t);
     switch (track.property) {
-      case AnimProperty::Position: o->setLocalPosition(v); break;
-      case AnimProperty::Rotation: o->setLocalRotation(quatFromEuler(v)); break;
-      case AnimProperty::Scale: o->setLocalScale(v); break;
+      case AnimProperty::Position: o->setLocalPosition(track.sample(t)); break;
+      case AnimProperty::Rotation: o->setLocalRotation(track.sampleRotation(t)); break;
+      case AnimProperty::Scale: o->setLocalScale(track.sample(t)); break;
     }
   }
 }

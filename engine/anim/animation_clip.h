@@ -31,6 +31,8 @@ struct AnimTrack {
   std::vector<AnimKey> keys;  // in time order
 
   Vec3 sample(float t) const;
+  // A rotation track's value at t as a rotation, without the round trip through Euler angles.
+  Quat sampleRotation(float t) const;
   static void reflect(RecordBuilder<AnimTrack>& b);
 };
 
