@@ -121,6 +121,9 @@ class World {
                            SceneObject* parent = nullptr);
   SceneObject* instantiate(const TemplateRef& t, SceneObject* parent = nullptr);
   void destroyTemplate(SceneObject* root);
+  // Makes copies of the template ahead, into its pool, until it holds `count`: for a stream of
+  // copies whose peak comes late in a battle (no callbacks run; instantiate takes them).
+  void reserveCopies(const TemplateRef& t, int count);
   // Copies a sealed template tree into another template under construction (a template placed
   // inside a scene or another template file); references inside it point into the copy.
   SceneObject* copyTemplateInto(const TemplateRef& t, SceneObject* parent);

@@ -93,6 +93,32 @@ void World::rebuildFromTemplate(SceneObject* o, const SceneObject* src, std::vec
   for (size_t i = 0; i < src->children_.size(); ++i) rebuildFromTemplate(o->children_[i], src->children_[i], copies);
 }
 
+void World::reserveCopies(const TemplateRef& t, int count) {
+  SceneObject* src = t.get();
+  if (!src || count <= 0) return;
+  if (src->poolIndex_ < 0) {
+    src->poolIndex_ = static_cast<int32_t>(pools_.size());
+    pools_.push_back(TemplatePool{src, {}});
+    pools_.back().trees.reserve(kMaxPooledTrees);
+  }
+  TemplatePool& pool = pools_[static_cast<size_t>(src->poolIndex_)];
+  const size_t want = std::min(static_cast<size_t>(count), kMaxPooledTrees);
+  std::vector<SceneObject*> copies;
+  while (pool.trees.size() < want) {
+    copies.clear();
+    SceneObject* o = copyTree(src, nullptr, copies);
+    // As a removed copy is: no slots, not counted, its components ended.
+    for (SceneObject* c : copies) {
+      for (Component* comp : c->components_) detail::componentSlots().release(comp->slot_);
+      detail::objectSlots().release(c->slot_);
+      c->removed_ = true;
+      --liveObjects_;
+    }
+    retireTree(o);
+    pool.trees.push_back(o);
+  }
+}
+
 void World::dropPool(int32_t index, const SceneObject* src) {
   TemplatePool& pool = pools_[static_cast<size_t>(index)];
   for (SceneObject* o : pool.trees) freePooledTree(o, src);

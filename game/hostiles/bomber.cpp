@@ -44,6 +44,7 @@ constexpr float kSalvoTimerRate = 5.0f;
 constexpr int kLoopStart = 2;         // waypoints 0 and 1 are the approach
 constexpr float kBarLift = 25.0f;     // pixels
 constexpr float kBarHideDelay = 2.5f;
+constexpr int kMissilesAhead = 128;  // two a salvo, salvos 0.08 s apart, each flying up to 5 s
 constexpr float kWreckMass = 5.0f;
 constexpr float kRemoveAfterShotDown = 5.0f;
 
@@ -55,6 +56,8 @@ void Bomber::start() {
                                        vehicle_links::SpawnedPathIndex(HostileFamily::Aircraft), object().name().c_str());
   cam = engine::Ref<engine::Camera>(engine::Camera::main());
   healthBar_.Create(HostileFamily::Aircraft);
+  // Salvos grow along the path: the missiles for a full sky of bombers are made up front.
+  world().reserveCopies(BomberMissiles, kMissilesAhead);
 }
 
 void Bomber::update() {

@@ -454,4 +454,13 @@ TEST_F(WorldTest, ARemovedTemplateCopyIsRebuiltAsAFreshCopyInItsOwnMemory) {
   SceneObject* fresh = world.instantiate(TemplateRef{root}, Vec3(0, 0, 0), identityQuat());
   EXPECT_EQ(fresh->childCount(), 1);
   EXPECT_EQ(fresh->child(0)->name(), "fuse");
+
+  // Copies made ahead wait unseen and come out as fresh copies.
+  const size_t live = world.objectCount();
+  world.reserveCopies(TemplateRef{root}, 2);
+  EXPECT_EQ(world.objectCount(), live);
+  gEvents.clear();
+  SceneObject* ahead = world.instantiate(TemplateRef{root}, Vec3(0, 0, 0), identityQuat());
+  EXPECT_EQ(ahead->getComponent<Recorder>()->buddy.get(), ahead->child(0));
+  EXPECT_EQ(gEvents, (std::vector<std::string>{"shell:create", "shell:enable"}));
 }
