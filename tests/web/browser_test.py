@@ -322,7 +322,7 @@ def run(args):
               % browser.evaluate("!!document.fullscreenElement"))
         game.tap("PersistentRoot/Canvas/GunSelection/Next")
         game.script("wait-until PersistentRoot/Canvas MenuManager.m_SelectedMenu == 3 timeout 5")
-        game.tap("PersistentRoot/Canvas/EnvironmentSelection/Levels/Level1")
+        game.tap("PersistentRoot/Canvas/EnvironmentSelection/LevelList/Levels/Level1")
         game.script("wait-until PersistentRoot/Canvas MenuManager.m_SelectedMenu == 10 timeout 20\n"
                     "expect-scene GamePlay\nwait 0.5")
         print("level 1 started")
@@ -330,7 +330,7 @@ def run(args):
         # One thumb holds fire while the other swipes: the gun fires and the view turns.
         gun = "PersistentRoot/Player/Body/Camera/WeaponHolder/Weapons/Pistol"
         before = float(game.read("PersistentRoot/Player/Body", "Transform.eulerAngles.y"))
-        hold = game.centre("PersistentRoot/Canvas/GamePlay/WeaponHud/FireR")
+        hold = game.centre("PersistentRoot/Canvas/GamePlay/RightHand/FireR")
         x0, y = css_w * 0.3, css_h * 0.5
         game.touch("touchStart", [(1, hold)])
         game.touch("touchStart", [(1, hold), (0, (x0, y))])
