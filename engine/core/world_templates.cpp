@@ -7,21 +7,23 @@
 
 namespace engine {
 
-// Maps references into the template group onto the copies, by depth-first index.
-class World::CopyRemap final : public RefRemap {
- public:
-  CopyRemap(const SceneObject* group, const std::vector<SceneObject*>& copies) : group_(group), copies_(copies) {}
+namespace {
 
+// What both copy remaps share: an object or component inside the copied group maps to its copy
+// (a component by its index on the object); anything outside stays as it was. `Derived::map`
+// finds the copy of one source object, or null.
+template <class Derived>
+class SubtreeRemap : public RefRemap {
+ public:
   ObjectRef mapObject(ObjectRef ref) const override {
-    SceneObject* o = ref.get();
-    if (SceneObject* c = map(o)) return ObjectRef(c);
+    if (SceneObject* c = self().map(ref.get())) return ObjectRef(c);
     return ref;
   }
 
   Component* mapComponent(Component* component) const override {
     if (!component) return nullptr;
     const SceneObject* src = &component->object();
-    SceneObject* dst = map(src);
+    SceneObject* dst = self().map(src);
     if (!dst) return component;
     const auto& from = src->components();
     size_t i = static_cast<size_t>(std::find(from.begin(), from.end(), component) - from.begin());
@@ -29,17 +31,29 @@ class World::CopyRemap final : public RefRemap {
   }
 
  private:
+  const Derived& self() const { return static_cast<const Derived&>(*this); }
+};
+
+}  // namespace
+
+// Maps references into the template group onto the copies, by depth-first index.
+class World::CopyRemap final : public SubtreeRemap<World::CopyRemap> {
+ public:
+  CopyRemap(const SceneObject* group, const std::vector<SceneObject*>& copies) : group_(group), copies_(copies) {}
+
   SceneObject* map(const SceneObject* o) const {
     if (!o || !o->isTemplate() || o->templateRoot_ != group_ || o->cloneIndex_ >= copies_.size()) return nullptr;
     return copies_[o->cloneIndex_];
   }
+
+ private:
   const SceneObject* group_;
   const std::vector<SceneObject*>& copies_;
 };
 
 // Maps references into a copied live subtree onto the copies: the sources are kept sorted by
 // address next to the index of their copy.
-class World::LiveCopyRemap final : public RefRemap {
+class World::LiveCopyRemap final : public SubtreeRemap<World::LiveCopyRemap> {
  public:
   LiveCopyRemap(const std::vector<const SceneObject*>& sources, const std::vector<SceneObject*>& copies)
       : copies_(copies) {
@@ -48,27 +62,13 @@ class World::LiveCopyRemap final : public RefRemap {
     std::sort(order_.begin(), order_.end());
   }
 
-  ObjectRef mapObject(ObjectRef ref) const override {
-    if (SceneObject* c = map(ref.get())) return ObjectRef(c);
-    return ref;
-  }
-
-  Component* mapComponent(Component* component) const override {
-    if (!component) return nullptr;
-    const SceneObject* src = &component->object();
-    SceneObject* dst = map(src);
-    if (!dst) return component;
-    const auto& from = src->components();
-    size_t i = static_cast<size_t>(std::find(from.begin(), from.end(), component) - from.begin());
-    return i < dst->components().size() ? dst->components()[i] : nullptr;
-  }
-
- private:
   SceneObject* map(const SceneObject* o) const {
     if (!o) return nullptr;
     auto it = std::lower_bound(order_.begin(), order_.end(), std::pair<const SceneObject*, size_t>(o, 0));
     return it != order_.end() && it->first == o ? copies_[it->second] : nullptr;
   }
+
+ private:
   std::vector<std::pair<const SceneObject*, size_t>> order_;
   const std::vector<SceneObject*>& copies_;
 };
