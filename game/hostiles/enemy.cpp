@@ -285,9 +285,25 @@ void Enemy::ShowMuzzle(bool shown) {
 }
 
 bool Enemy::RayHits(const engine::Vec3& origin, const engine::Vec3& direction, float length) const {
-  // A ray that starts inside the soldier's own capsule does not hit it.
+  // A ray that starts inside the soldier's own capsule does not hit it. Other soldiers are no
+  // obstacle: two that met would each step aside for the other, the pair running off together,
+  // so the ray goes on through them to whatever lies behind.
   engine::PhysicsWorld* physics = engine::PhysicsWorld::of(world());
-  return physics && physics->raycast(origin, direction, length);
+  if (!physics || glm::dot(direction, direction) < 1e-12f) return false;
+  const engine::Vec3 dir = glm::normalize(direction);
+  engine::Vec3 from = origin;
+  float left = length;
+  constexpr int kSoldiersLookedThrough = 4;
+  constexpr float kPastTheSkin = 0.01f;  // m: the next cast starts inside the soldier passed
+  for (int i = 0; i <= kSoldiersLookedThrough && left > 0.0f; ++i) {
+    engine::RaycastHit hit;
+    if (!physics->raycast(from, dir, left, engine::kDefaultRaycastLayers, hit)) return false;
+    const Enemy* other = hit.object ? hit.object->getComponentInParent<Enemy>() : nullptr;
+    if (!other || other == this) return true;
+    from = hit.point + dir * kPastTheSkin;
+    left -= hit.distance + kPastTheSkin;
+  }
+  return false;
 }
 
 void Enemy::SwitchOffCollider() {

@@ -2,6 +2,7 @@
 // of the path, damage and death, the drop path, and the freeze outside the gameplay panel.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include <glm/geometric.hpp>
@@ -52,11 +53,16 @@ class SoldierTest : public ShippedGame {
   Enemy* spawn(const Path& path) {
     spawner->p1 = 0;
     auto before = world.objectCount();
+    std::vector<Enemy*> earlier;
+    for (engine::SceneObject* r : world.roots()) {
+      if (Enemy* c = r->getComponent<Enemy>()) earlier.push_back(c);
+    }
     spawner->SpawnEnemy(spawner->m_EnemyPrefabs[0], 1, path.m_wayPointList[0].wayPointLocation.get());
     EXPECT_GT(world.objectCount(), before);
     Enemy* e = nullptr;
     for (engine::SceneObject* r : world.roots()) {
-      if (Enemy* c = r->getComponent<Enemy>(); c && r->alive()) e = c;
+      Enemy* c = r->getComponent<Enemy>();
+      if (c && r->alive() && std::find(earlier.begin(), earlier.end(), c) == earlier.end()) e = c;
     }
     frame();  // start (path 0 of the level), then the first frame: IDLE -> MOVING
     e->m_EnemyPath = &path;
@@ -283,3 +289,29 @@ TEST_F(SoldierTest, NothingMovesOrFiresWhileAnotherPanelIsSelected) {
 }
 
 }  // namespace
+
+// Two soldiers walking at each other see each other as the obstacle ahead. A soldier is no
+// wall: each keeps to its own way and reaches its waypoint instead of the pair running off
+// side by side, each stepping aside for the other for ever.
+TEST_F(SoldierTest, TwoSoldiersFacingEachOtherPassAndReachTheirWaypoints) {
+  paths.reserve(4);
+  const Path& north = makePath({{0, 0, 20}, {0, 0, 32}}, {0, 1});
+  const Path& south = makePath({{0, 0, 32}, {0, 0, 20}}, {0, 1});
+  Enemy* pair[] = {spawn(north), spawn(south)};
+  ASSERT_NE(pair[0], pair[1]);
+  bool reached[] = {false, false};
+  float widest = 0.0f;
+  for (int f = 0; f < 60 * 6 && !(reached[0] && reached[1]); ++f) {
+    frame();
+    for (int i = 0; i < 2; ++i) {
+      const Enemy* e = pair[i];
+      widest = std::max(widest, std::abs(e->object().position().x));
+      engine::Vec3 end = e->m_EnemyPath->m_wayPointList[1].wayPointLocation->position();
+      if (e->m_currentWAypointIndex == 1 && e->State() == S::SHOOTING && glm::distance(e->object().position(), end) < 0.5f) {
+        reached[i] = true;
+      }
+    }
+  }
+  EXPECT_LT(widest, 1.0f) << "neither ran off sideways";
+  EXPECT_TRUE(reached[0] && reached[1]) << "both came to the end of their path";
+}
