@@ -1,4 +1,5 @@
 #include "game/bot/bot.h"
+#include "game/bot/bot_sight.h"
 
 #include <cmath>
 #include <cstdio>
@@ -33,7 +34,6 @@ constexpr int kLookFinger = 9;          // a finger id no mouse or real touch ta
 constexpr float kPixelsPerDegree = 10.0f;
 constexpr float kMaxDragPixels = 120.0f;  // per frame, like a quick but human swipe
 constexpr float kFireWithinDegrees = 2.5f;
-constexpr float kReachDegrees = 30.0f + kFireWithinDegrees;
 constexpr double kRepressAfterSeconds = 1.0;  // held fire with no shot: longer than a shot's interval
 // The support items: a kit below this health, a strike on this many ground hostiles within a
 // missile's soldier radius of one of them.
@@ -41,10 +41,6 @@ constexpr float kKitBelowHealth = 30.0f;
 constexpr int kStrikeOnBunch = 3;
 constexpr float kBunchRadius = 10.0f;
 
-// A hostile counts as in sight when it lies in front of the player within the view's reach:
-// the body's yaw limit plus half the camera's width, and nearer than the fog's far end.
-constexpr float kSightHalfAngle = 30.0f + 45.0f;
-constexpr float kSightRange = 140.0f;
 
 struct State {
   bool enabled = false;
@@ -78,64 +74,6 @@ struct State {
 State& S() {
   static State s;
   return s;
-}
-
-// What the bot shoots at: each family's tag, the height of the point it aims at over the
-// hostile's origin (a soldier's chest, above the cover he fires from), and how much nearer than it is it counts (aircraft fire hardest).
-struct Quarry {
-  const char* tag;
-  float aimHeight;
-  float distanceWeight;
-};
-constexpr Quarry kQuarries[] = {{"Flesh", 1.5f, 1.0f}, {"Jeep", 1.0f, 0.8f}, {"Tank", 1.1f, 1.0f}, {"Jet", 0.0f, 0.5f}};
-bool Alive(const engine::SceneObject& o) {
-  if (const Enemy* e = o.getComponentInParent<Enemy>()) return e->m_EnemyHealth > 0.0f;
-  if (const ArmouredVehicle* v = o.getComponentInParent<ArmouredVehicle>()) return v->State() != VehicleStates::DESTROYED;
-  if (const Bomber* b = o.getComponentInParent<Bomber>()) return b->State() != Bomber::enumBomberStates::DESTROYED;
-  return false;
-}
-
-// The live hostile to shoot next and the point to aim at; null when there is none.
-engine::SceneObject* NextTarget(engine::World& world, const engine::Vec3& from, engine::Vec3& aimAt) {
-  engine::SceneObject* best = nullptr;
-  float bestScore = 1e9f;
-  static const engine::TagId tags[] = {engine::tagId(kQuarries[0].tag), engine::tagId(kQuarries[1].tag),
-                                       engine::tagId(kQuarries[2].tag), engine::tagId(kQuarries[3].tag)};
-  for (size_t i = 0; i < std::size(kQuarries); ++i) {
-    const Quarry& q = kQuarries[i];
-    world.findAllWithTag(tags[i], S().candidates);
-    for (engine::SceneObject* o : S().candidates) {
-      if (!Alive(*o)) continue;
-      engine::Vec3 point = o->position() + engine::Vec3(0.0f, q.aimHeight, 0.0f);
-      // Past the view's turn (30 degrees either side of the field) the crosshair cannot reach it.
-      engine::Vec3 flat = point - from;
-      if (std::fabs(glm::degrees(std::atan2(flat.x, flat.z))) > kReachDegrees) continue;
-      float d = glm::distance(point, from);
-      if (d * q.distanceWeight >= bestScore) continue;
-      bestScore = d * q.distanceWeight;
-      best = o;
-      aimAt = point;
-    }
-  }
-  return best;
-}
-
-bool AnyInSight(engine::World& world, const engine::Vec3& eye, const engine::Vec3& forward) {
-  static const engine::TagId tags[] = {engine::tagId(kQuarries[0].tag), engine::tagId(kQuarries[1].tag),
-                                       engine::tagId(kQuarries[2].tag), engine::tagId(kQuarries[3].tag)};
-  const float cosLimit = std::cos(glm::radians(kSightHalfAngle));
-  for (engine::TagId tag : tags) {
-    world.findAllWithTag(tag, S().candidates);
-    for (engine::SceneObject* o : S().candidates) {
-      if (!Alive(*o)) continue;
-      engine::Vec3 d = o->position() - eye;
-      d.y = 0.0f;
-      float length = glm::length(d);
-      if (length < 0.01f || length > kSightRange) continue;
-      if (glm::dot(d / length, forward) >= cosLimit) return true;
-    }
-  }
-  return false;
 }
 
 // A tap on a support button that is usable now; false when it is not.
@@ -240,12 +178,12 @@ void Frame(engine::World& world) {
   engine::SceneObject* area = ui->m_TouchCamRotateArea.get();
   engine::RectWidget* areaRect = area ? area->getComponent<engine::RectWidget>() : nullptr;
   if (!camera || !areaRect) return;
-  if (AnyInSight(world, camera->position(), engine::Vec3(0.0f, 0.0f, 1.0f))) {
+  if (AnyInSight(world, camera->position(), engine::Vec3(0.0f, 0.0f, 1.0f), S().candidates)) {
     ++s.framesInSight;
     if (s.firstSight < 0.0) s.firstSight = world.time().time - s.startTime;
   }
   engine::Vec3 aimAt(0.0f);
-  engine::SceneObject* target = NextTarget(world, camera->position(), aimAt);
+  engine::SceneObject* target = NextTarget(world, camera->position(), aimAt, S().candidates);
   if (!target) {
     ReleaseFire(ui);
     LiftFinger(*input);

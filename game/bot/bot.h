@@ -1,7 +1,8 @@
 #pragma once
 // The built-in bot: plays the battle through the same controls a player uses. It drags a finger
 // in the camera-rotate area to turn toward the nearest live hostile (aircraft first, as
-// they fire hardest) and holds the fire button while the aim is close. It taps the support
+// they fire hardest; one in the open before one that cover hides) and holds the fire button
+// while the aim is close. It taps the support
 // buttons too: the rocket while a vehicle or bomber is out, the health kit below 30 health,
 // the air strike when three ground hostiles are bunched. `--bot` switches it on for a run; scripts say `bot on` / `bot off`.
 #include <string>
