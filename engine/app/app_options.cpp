@@ -35,9 +35,12 @@ std::string appHelpText() {
   --version              show the version and the commit it was built from
   --headless             run without a window or sound device, with a fixed frame time
   --script FILE          run a scenario script (headless); exits 1 when an expectation fails
-  --bot                  let the built-in bot play (headless or windowed); the run ends
-                         once the level is won or lost
-  --bot-report FILE      with --bot: append one CSV row of the bot's results to FILE
+  --bot                  let the built-in bot play (headless or windowed). With --level
+                         the run ends once that level is won or lost. Without it the bot
+                         starts on the main menu and taps its way to the newest open level;
+                         it plays one level, or with --seconds or --frames goes on (next
+                         level after a win, the same again after a loss) until the bound
+  --bot-report FILE      with --bot: append one CSV row of the bot's results per level to FILE
   --seed N               seed of the random source (default 1)
   --world-hash           end the summary with a hash of every object's transform, to
                          compare two runs

@@ -1,4 +1,5 @@
 #include "game/bot/bot.h"
+#include "game/bot/bot_menus.h"
 #include "game/bot/bot_sight.h"
 
 #include <cmath>
@@ -41,10 +42,28 @@ constexpr float kKitBelowHealth = 30.0f;
 constexpr int kStrikeOnBunch = 3;
 constexpr float kBunchRadius = 10.0f;
 
+// One level as the bot played it.
+struct LevelRun {
+  int framesPlayed = 0;
+  int framesFiring = 0;
+  int framesInSight = 0;
+  double startTime = -1.0;       // game time of the first frame played
+  double firstSight = -1.0;      // seconds from the start to the first hostile in sight
+  double endTime = -1.0;         // game time the outcome was shown
+  int environment = 0, level = 0;
+  int kills[kHostileFamilies] = {};
+  battle::ShotTally shotsBefore;  // the run's tally when the level began
+  int rockets = 0, kits = 0, strikes = 0;  // support items used
+  float health = 100.0f;
+  float lowestHealth = 100.0f;
+  std::string result = "playing";
+};
 
 struct State {
   bool enabled = false;
-  bool endRunAtOutcome = false;  // started by --bot: the run ends with the level
+  bool endRunAtOutcome = false;  // started by --bot: the run ends with the level...
+  bool goOn = false;             // ...unless it plays on through the menus, level after level
+  bool menus = false;            // it taps its way through the menus to a level
   std::string reportFile;
   uint64_t seed = 0;
   bool fingerDown = false;
@@ -56,18 +75,8 @@ struct State {
   // ended with the trigger held) fires again only on a new press.
   int shotsSeen = 0;
   double lastShotTime = 0.0;
-  int framesPlayed = 0;
-  int framesFiring = 0;
-  int framesInSight = 0;
-  double startTime = -1.0;       // game time of the first frame played
-  double firstSight = -1.0;      // seconds from the start to the first hostile in sight
-  double endTime = -1.0;         // game time the outcome was shown
-  int environment = 0, level = 0;
-  int kills[kHostileFamilies] = {};
-  int rockets = 0, kits = 0, strikes = 0;  // support items used
-  float health = 100.0f;
-  float lowestHealth = 100.0f;
-  std::string result = "playing";
+  LevelRun run;
+  std::vector<std::string> finished;  // summary lines of the levels played to an outcome
   std::vector<engine::SceneObject*> candidates;
 };
 
@@ -75,6 +84,9 @@ State& S() {
   static State s;
   return s;
 }
+
+// Keeps the summary line of a level that came to its outcome (and writes its report row).
+void FinishLevel(State& s);
 
 // A tap on a support button that is usable now; false when it is not.
 bool Tap(const engine::Ref<engine::Button>& button) {
@@ -114,9 +126,9 @@ bool Bunched(engine::World& world) {
 
 void UseSupport(engine::World& world, MenuManager& menu, float health) {
   State& s = S();
-  if (health < kKitBelowHealth && Tap(menu.m_HealthKit)) ++s.kits;
-  if (RocketWorthIt(world) && Tap(menu.m_RocketAttack)) ++s.rockets;
-  if (Bunched(world) && Tap(menu.m_AeroplaneAttack)) ++s.strikes;
+  if (health < kKitBelowHealth && Tap(menu.m_HealthKit)) ++s.run.kits;
+  if (RocketWorthIt(world) && Tap(menu.m_RocketAttack)) ++s.run.rockets;
+  if (Bunched(world) && Tap(menu.m_AeroplaneAttack)) ++s.run.strikes;
 }
 
 void ReleaseFire(UIManager* ui) {
@@ -144,32 +156,37 @@ void Frame(engine::World& world) {
   CameraManager* cam = CameraManager::Instance();
   UIManager* ui = UIManager::Instance();
   if (!input || !menu || !cam || !ui) return;
+  LevelRun& run = s.run;
   if (!battle::Running()) {
-    if (s.framesPlayed > 0 && s.endTime < 0.0) {
-      if (menu->m_SelectedMenu == EnumMenus::GameComplete) s.result = "won";
-      if (menu->m_SelectedMenu == EnumMenus::GameOver) s.result = "lost";
-      if (s.result != "playing") {
-        s.endTime = world.time().time;
+    if (run.framesPlayed > 0 && run.endTime < 0.0) {
+      if (menu->m_SelectedMenu == EnumMenus::GameComplete) run.result = "won";
+      if (menu->m_SelectedMenu == EnumMenus::GameOver) run.result = "lost";
+      if (run.result != "playing") {
+        run.endTime = world.time().time;
+        FinishLevel(s);
         engine::AppServices* app = engine::services().app;
-        if (s.endRunAtOutcome && app) app->quit();
+        if (s.endRunAtOutcome && !s.goOn && app) app->quit();
       }
     }
     ReleaseFire(ui);
     LiftFinger(*input);
+    if (s.menus) MenuFrame(world, *input, *menu, s.goOn);
     return;
   }
-  if (s.framesPlayed == 0) {
-    s.startTime = world.time().time;
-    s.environment = ScriptGlobal::g_SelectedEnvironment;
-    s.level = ScriptGlobal::g_SelectedLevel;
+  if (run.endTime >= 0.0) run = LevelRun{};  // the next level, or the same again
+  if (run.framesPlayed == 0) {
+    run.startTime = world.time().time;
+    run.environment = ScriptGlobal::g_SelectedEnvironment;
+    run.level = ScriptGlobal::g_SelectedLevel;
+    run.shotsBefore = battle::Shots();
   }
-  ++s.framesPlayed;
-  for (int f = 0; f < kHostileFamilies; ++f) s.kills[f] = battle::Kills(static_cast<HostileFamily>(f));
+  ++run.framesPlayed;
+  for (int f = 0; f < kHostileFamilies; ++f) run.kills[f] = battle::Kills(static_cast<HostileFamily>(f));
   if (GameManager* gm = GameManager::instance.get()) {
     engine::SceneObject* rig = gm->m_Palyer.get();
     if (Player* p = rig ? rig->getComponentInChildren<Player>(true) : nullptr) {
-      s.health = p->PlayerHealth;
-      s.lowestHealth = std::min(s.lowestHealth, p->PlayerHealth);
+      run.health = p->PlayerHealth;
+      run.lowestHealth = std::min(run.lowestHealth, p->PlayerHealth);
       UseSupport(world, *menu, p->PlayerHealth);
     }
   }
@@ -179,8 +196,8 @@ void Frame(engine::World& world) {
   engine::RectWidget* areaRect = area ? area->getComponent<engine::RectWidget>() : nullptr;
   if (!camera || !areaRect) return;
   if (AnyInSight(world, camera->position(), engine::Vec3(0.0f, 0.0f, 1.0f), S().candidates)) {
-    ++s.framesInSight;
-    if (s.firstSight < 0.0) s.firstSight = world.time().time - s.startTime;
+    ++run.framesInSight;
+    if (run.firstSight < 0.0) run.firstSight = world.time().time - run.startTime;
   }
   engine::Vec3 aimAt(0.0f);
   engine::SceneObject* target = NextTarget(world, camera->position(), aimAt, S().candidates);
@@ -234,21 +251,26 @@ void Frame(engine::World& world) {
   }
   if (onTarget && !s.firing && fire) s.firing = engine::scriptPress(*fire);
   if (!onTarget) ReleaseFire(ui);
-  if (s.firing) ++s.framesFiring;
+  if (s.firing) ++run.framesFiring;
 }
 
 namespace {
 
-double PlayedSeconds(const State& s) {
-  if (s.startTime < 0.0) return 0.0;
-  double end = s.endTime >= 0.0 ? s.endTime : engine::World::current() ? engine::World::current()->time().time : s.startTime;
-  return end - s.startTime;
+double PlayedSeconds(const LevelRun& r) {
+  if (r.startTime < 0.0) return 0.0;
+  double end = r.endTime >= 0.0 ? r.endTime : engine::World::current() ? engine::World::current()->time().time : r.startTime;
+  return end - r.startTime;
 }
 
 int Percent(int part, int whole) { return whole > 0 ? static_cast<int>(std::lround(100.0 * part / whole)) : 0; }
 
-// Appends the run's row to the report, with the header first in a new or empty file.
-void WriteReport(const State& s) {
+battle::ShotTally LevelShots(const LevelRun& r) {
+  battle::ShotTally now = battle::Shots();
+  return {now.fired - r.shotsBefore.fired, now.hit - r.shotsBefore.hit};
+}
+
+// Appends the level's row to the report, with the header first in a new or empty file.
+void WriteReport(const State& s, const LevelRun& r, const battle::ShotTally& shots) {
   namespace fs = std::filesystem;
   std::error_code ec;
   bool fresh = !fs::exists(s.reportFile, ec) || fs::file_size(s.reportFile, ec) == 0;
@@ -262,12 +284,26 @@ void WriteReport(const State& s) {
                "health_left,lowest_health,rockets,health_kits,air_strikes,first_sight,in_sight_percent\n",
                f);
   }
-  battle::ShotTally shots = battle::Shots();
-  std::fprintf(f, "%d,%d,%llu,%s,%.2f,%d,%d,%d,%d,%d,%d,%.1f,%.1f,%d,%d,%d,%.2f,%d\n", s.environment + 1,
-               s.level + 1, static_cast<unsigned long long>(s.seed), s.result.c_str(), PlayedSeconds(s), s.kills[0],
-               s.kills[1], s.kills[2], s.kills[3], shots.fired, shots.hit, s.health, s.lowestHealth, s.rockets,
-               s.kits, s.strikes, s.firstSight, Percent(s.framesInSight, s.framesPlayed));
+  std::fprintf(f, "%d,%d,%llu,%s,%.2f,%d,%d,%d,%d,%d,%d,%.1f,%.1f,%d,%d,%d,%.2f,%d\n", r.environment + 1,
+               r.level + 1, static_cast<unsigned long long>(s.seed), r.result.c_str(), PlayedSeconds(r), r.kills[0],
+               r.kills[1], r.kills[2], r.kills[3], shots.fired, shots.hit, r.health, r.lowestHealth, r.rockets,
+               r.kits, r.strikes, r.firstSight, Percent(r.framesInSight, r.framesPlayed));
   std::fclose(f);
+}
+
+// The level's summary line; its CSV row goes to the report.
+std::string LevelLine(const State& s, const LevelRun& r) {
+  battle::ShotTally shots = LevelShots(r);
+  char line[400];
+  std::snprintf(line, sizeof line,
+                "bot: level %d:%d %s after %.1f s; killed %d soldiers, %d tanks, %d jeeps, %d aircraft; "
+                "shots %d fired, %d hit; health %.1f left (lowest %.1f); used %d rockets, %d health kits, "
+                "%d air strikes; first hostile in sight at %.1f s, one in sight on %d%% of frames",
+                r.environment + 1, r.level + 1, r.result.c_str(), PlayedSeconds(r), r.kills[0], r.kills[1],
+                r.kills[2], r.kills[3], shots.fired, shots.hit, r.health, r.lowestHealth, r.rockets, r.kits,
+                r.strikes, r.firstSight, Percent(r.framesInSight, r.framesPlayed));
+  if (!s.reportFile.empty()) WriteReport(s, r, shots);
+  return line;
 }
 
 // Where the hostiles still alive stand, for a run that ran out of time: "; alive: Tank at
@@ -290,23 +326,22 @@ std::string LeftAlive() {
   return out;
 }
 
+void FinishLevel(State& s) { s.finished.push_back(LevelLine(s, s.run)); }
+
 }  // namespace
 
 std::string Summary() {
   const State& s = S();
-  if (s.framesPlayed == 0) return "";
-  battle::ShotTally shots = battle::Shots();
-  char line[400];
-  std::snprintf(line, sizeof line,
-                "bot: level %d:%d %s after %.1f s; killed %d soldiers, %d tanks, %d jeeps, %d aircraft; "
-                "shots %d fired, %d hit; health %.1f left (lowest %.1f); used %d rockets, %d health kits, "
-                "%d air strikes; first hostile in sight at %.1f s, one in sight on %d%% of frames",
-                s.environment + 1, s.level + 1, s.result.c_str(), PlayedSeconds(s), s.kills[0], s.kills[1],
-                s.kills[2], s.kills[3], shots.fired, shots.hit, s.health, s.lowestHealth, s.rockets, s.kits,
-                s.strikes, s.firstSight, Percent(s.framesInSight, s.framesPlayed));
-  if (!s.reportFile.empty()) WriteReport(s);
-  std::string out = line;
-  if (s.result == "playing") out += LeftAlive();
+  std::string out;
+  for (const std::string& line : s.finished) {
+    if (!out.empty()) out += '\n';
+    out += line;
+  }
+  // A level still under way when the run ended: where its hostiles stand.
+  if (s.run.framesPlayed > 0 && s.run.endTime < 0.0) {
+    if (!out.empty()) out += '\n';
+    out += LevelLine(s, s.run) + LeftAlive();
+  }
   return out;
 }
 
@@ -318,6 +353,10 @@ const bool kRegistered = [] {
     if (options.bot) {
       SetEnabled(true);
       S().endRunAtOutcome = true;
+      // Without --level it starts on the main menu and taps its way to a level; a run bounded
+      // in time goes on from level to level until the bound.
+      S().menus = options.level.empty();
+      S().goOn = S().menus && (options.seconds || options.frames);
     }
     S().reportFile = options.botReport;
     S().seed = options.seed;
@@ -329,15 +368,26 @@ const bool kRegistered = [] {
     State kept;
     kept.enabled = S().enabled;
     kept.endRunAtOutcome = S().endRunAtOutcome;
+    kept.goOn = S().goOn;
+    kept.menus = S().menus;
     kept.reportFile = S().reportFile;
     kept.seed = S().seed;
     S() = kept;
+    ResetMenuRoad(nullptr);
     battle::ResetShots();
   });
   engine::ScenarioCommands::instance().add(
-      "bot", "bot on|off", [](engine::ScenarioRunner& r, const engine::ScenarioLine& l) {
-        if (l.args.size() != 1 || (l.args[0] != "on" && l.args[0] != "off")) return r.error(l, "usage: bot on|off");
-        SetEnabled(l.args[0] == "on");
+      "bot", "bot on|play|off", [](engine::ScenarioRunner& r, const engine::ScenarioLine& l) {
+        if (l.args.size() != 1 || (l.args[0] != "on" && l.args[0] != "play" && l.args[0] != "off")) {
+          return r.error(l, "usage: bot on|play|off");
+        }
+        // on: the battles only; play: the menus too, on from level to level.
+        State& s = S();
+        bool play = l.args[0] == "play";
+        if (s.menus && !play) ResetMenuRoad(engine::Input::current());
+        s.menus = play;
+        s.goOn = play;
+        SetEnabled(l.args[0] != "off");
         return engine::StepResult::Done;
       });
   return true;

@@ -4,7 +4,9 @@
 // they fire hardest; one in the open before one that cover hides) and holds the fire button
 // while the aim is close. It taps the support
 // buttons too: the rocket while a vehicle or bomber is out, the health kit below 30 health,
-// the air strike when three ground hostiles are bunched. `--bot` switches it on for a run; scripts say `bot on` / `bot off`.
+// the air strike when three ground hostiles are bunched. Outside the battle it taps its way
+// through the menus (bot_menus.h) when started from the main menu. `--bot` switches it on for
+// a run; scripts say `bot on` (battles only), `bot play` (the menus too) or `bot off`.
 #include <string>
 
 namespace engine {
