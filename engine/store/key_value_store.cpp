@@ -6,6 +6,7 @@
 
 #include "engine/core/log.h"
 #include "engine/store/store_sql.h"
+#include "engine/store/store_writer.h"
 
 namespace engine {
 
@@ -32,9 +33,19 @@ int store_sql::queryFirst(sqlite3* db, const char* sql, std::string* first) {
   return code == SQLITE_DONE ? SQLITE_OK : code;
 }
 
-KeyValueStore::KeyValueStore(std::string filePath) : filePath_(std::move(filePath)) {}
+KeyValueStore::KeyValueStore(std::string filePath)
+    : filePath_(std::move(filePath)),
+      writer_(std::make_unique<StoreWriter>(
+          [this](const StoreWrite* first, size_t count, std::string* error) {
+            return commitGroup(first, count, error);
+          })) {}
 
-KeyValueStore::~KeyValueStore() { close(); }
+KeyValueStore::~KeyValueStore() {
+  writer_->drain();
+  reportFailure();
+  writer_.reset();  // stops the thread before the connection goes
+  close();
+}
 
 std::unique_ptr<KeyValueStore> KeyValueStore::openInMemory() {
   return std::unique_ptr<KeyValueStore>(new KeyValueStore(""));
@@ -96,16 +107,18 @@ void KeyValueStore::remember(std::string_view key, StoredValue value) {
   }
 }
 
-int KeyValueStore::step(const Change& change) {
-  sqlite3_stmt* statement = change.value ? upsert_ : delete_;
-  int code = bindKey(statement, change.key);
-  if (change.value) {
-    if (const int* intValue = std::get_if<int>(&*change.value)) {
+int KeyValueStore::step(const StoreWrite& write) {
+  sqlite3_stmt* statement = write.kind == StoreWrite::Kind::Set      ? upsert_
+                            : write.kind == StoreWrite::Kind::Delete ? delete_
+                                                                     : deleteAll_;
+  int code = write.kind == StoreWrite::Kind::DeleteAll ? SQLITE_OK : bindKey(statement, write.key);
+  if (write.kind == StoreWrite::Kind::Set) {
+    if (const int* intValue = std::get_if<int>(&write.value)) {
       if (code == SQLITE_OK) code = sqlite3_bind_int(statement, 2, kTypeInt);
       if (code == SQLITE_OK) code = sqlite3_bind_int(statement, 3, *intValue);
     } else {
       if (code == SQLITE_OK) code = sqlite3_bind_int(statement, 2, kTypeFloat);
-      if (code == SQLITE_OK) code = sqlite3_bind_double(statement, 3, std::get<float>(*change.value));
+      if (code == SQLITE_OK) code = sqlite3_bind_double(statement, 3, std::get<float>(write.value));
     }
   }
   if (code == SQLITE_OK) code = sqlite3_step(statement);
@@ -114,75 +127,93 @@ int KeyValueStore::step(const Change& change) {
   return code;
 }
 
+bool KeyValueStore::commitGroup(const StoreWrite* first, size_t count, std::string* error) {
+  int code = SQLITE_OK;
+  if (count == 1) {
+    // Autocommit: the statement is its own transaction, synced to the device before step returns.
+    code = step(*first);
+    if (code == SQLITE_DONE) code = SQLITE_OK;
+  } else {
+    code = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    for (size_t i = 0; code == SQLITE_OK && i < count; ++i) {
+      code = step(first[i]);
+      if (code == SQLITE_DONE) code = SQLITE_OK;
+    }
+    if (code == SQLITE_OK) code = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
+  }
+  if (code == SQLITE_OK) {
+    if (committed_) committed_();
+    return true;
+  }
+  std::string why = describe(db_, code);
+  if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+  std::string what;
+  if (count > 1) {
+    what = concat("a batch of ", count, " changes");
+  } else if (first->kind == StoreWrite::Kind::Set) {
+    what = concat("key '", first->key, "'");
+  } else if (first->kind == StoreWrite::Kind::Delete) {
+    what = concat("the deletion of key '", first->key, "'");
+  } else {
+    what = "the deletion of all keys";
+  }
+  *error = concat("KeyValueStore: could not save ", what, " to ", filePath_, ": ", why,
+                  "; it and every later change hold in memory for this run only");
+  return false;
+}
+
+void KeyValueStore::reportFailure() {
+  if (std::optional<std::string> failure = writer_->takeFailure()) logError(*failure);
+}
+
 void KeyValueStore::saveValue(std::string_view key, StoredValue value) {
   remember(key, value);
-  if (!db_) return;
-  int code = step(Change{std::string(key), value});
-  commit(nullptr, code, code == SQLITE_DONE ? std::string() : concat("key '", key, "'"));
+  if (!isPersistent()) return;  // after a failure, kept in memory only
+  writer_->submit(1, [&](StoreWrite& write, size_t) {
+    write.kind = StoreWrite::Kind::Set;
+    write.key.assign(key);
+    write.value = value;
+  });
+  reportFailure();
 }
 
 void KeyValueStore::deleteKey(std::string_view key) {
   auto found = values_.find(key);
   if (found != values_.end()) values_.erase(found);
-  if (!db_) return;
-  commit(delete_, bindKey(delete_, key), concat("the deletion of key '", key, "'"));
+  if (!isPersistent()) return;  // after a failure, kept in memory only
+  writer_->submit(1, [&](StoreWrite& write, size_t) {
+    write.kind = StoreWrite::Kind::Delete;
+    write.key.assign(key);
+  });
+  reportFailure();
 }
 
 void KeyValueStore::deleteAll() {
   values_.clear();
-  if (!db_) return;
-  commit(deleteAll_, SQLITE_OK, "the deletion of all keys");
-}
-
-void KeyValueStore::commit(sqlite3_stmt* statement, int bindResult, std::string_view what) {
-  // Autocommit: the statement is its own transaction, synced to the device before step returns.
-  int code = bindResult;
-  if (statement) {
-    if (code == SQLITE_OK) code = sqlite3_step(statement);
-    sqlite3_reset(statement);
-    sqlite3_clear_bindings(statement);
-  }
-  if (code != SQLITE_DONE) {
-    savingFailed_ = true;
-    logError("KeyValueStore: could not save ", what, " to ", filePath_, ": ", describe(db_, code),
-             "; the change holds in memory for this run only");
-  } else if (committed_) {
-    committed_();
-  }
+  if (!isPersistent()) return;  // after a failure, kept in memory only
+  writer_->submit(1, [&](StoreWrite& write, size_t) { write.kind = StoreWrite::Kind::DeleteAll; });
+  reportFailure();
 }
 
 KeyValueStore::Batch KeyValueStore::batch() { return Batch(*this); }
 
-bool KeyValueStore::commitBatch(std::vector<Change>& changes) {
-  bool saved = true;
-  if (db_ && !changes.empty()) {
-    int code = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-    for (size_t i = 0; code == SQLITE_OK && i < changes.size(); ++i) {
-      code = step(changes[i]);
-      if (code == SQLITE_DONE) code = SQLITE_OK;
-    }
-    if (code == SQLITE_OK) code = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
-    if (code != SQLITE_OK) {
-      std::string why = describe(db_, code);
-      if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-      savingFailed_ = true;
-      logError("KeyValueStore: could not save a batch of ", changes.size(), " changes to ",
-               filePath_, ": ", why, "; none of them was made");
-      saved = false;
-    }
+void KeyValueStore::commitBatch(std::vector<Change>& changes) {
+  if (isPersistent() && !changes.empty()) {
+    writer_->submit(changes.size(), [&](StoreWrite& write, size_t i) {
+      write.kind = changes[i].value ? StoreWrite::Kind::Set : StoreWrite::Kind::Delete;
+      write.key.assign(changes[i].key);
+      if (changes[i].value) write.value = *changes[i].value;
+    });
   }
-  if (saved && db_ && !changes.empty() && committed_) committed_();
-  if (saved) {
-    for (Change& change : changes) {
-      if (change.value) {
-        remember(change.key, *change.value);
-      } else if (auto found = values_.find(change.key); found != values_.end()) {
-        values_.erase(found);
-      }
+  for (Change& change : changes) {
+    if (change.value) {
+      remember(change.key, *change.value);
+    } else if (auto found = values_.find(change.key); found != values_.end()) {
+      values_.erase(found);
     }
   }
   changes.clear();
-  return saved;
+  reportFailure();
 }
 
 KeyValueStore::Batch& KeyValueStore::Batch::setInt(std::string_view key, int value) {
@@ -204,10 +235,29 @@ KeyValueStore::Batch& KeyValueStore::Batch::deleteKey(std::string_view key) {
   return *this;
 }
 
-bool KeyValueStore::Batch::commit() { return store_->commitBatch(changes_); }
+bool KeyValueStore::Batch::commit() {
+  store_->commitBatch(changes_);
+  return true;
+}
+
+uint64_t KeyValueStore::queuedWrites() const { return writer_->queued(); }
+
+uint64_t KeyValueStore::committedWrites() const { return writer_->done(); }
+
+bool KeyValueStore::isPersistent() const { return db_ != nullptr && !writer_->failed(); }
+
+bool KeyValueStore::savingFailed() const { return savingFailed_ || writer_->failed(); }
+
+void KeyValueStore::setCommitListener(std::function<void()> listener) {
+  writer_->drain();  // the writer calls it: not while it is being replaced
+  committed_ = std::move(listener);
+}
 
 void KeyValueStore::flush() {
-  if (!db_) return;
+  writer_->drain();
+  reportFailure();
+  if (!isPersistent()) return;
+  // The writer is idle: only this thread queues writes, and it is here.
   int code = sqlite3_wal_checkpoint_v2(db_, "main", SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
   if (code != SQLITE_OK) {
     logError("KeyValueStore: checkpoint of ", filePath_, " failed: ", describe(db_, code));

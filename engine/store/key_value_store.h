@@ -3,23 +3,31 @@
 // string key, in one SQLite file.
 //
 // Durability: every set/delete is its own committed transaction (WAL journal, synchronous=FULL),
-// so once the call returns the change survives a kill of the process and a power loss. A write
-// costs a device sync (well under a millisecond on a desktop SSD, more on a phone's flash):
-// write on changes, not every frame. A change that spans keys goes through a Batch, so a kill
-// leaves all of it or none of it:
+// and a change that spans keys goes through a Batch, so a kill leaves all of it or none of it:
 //
-//   bool saved = store.batch().setInt("cash", cash + reward).setInt("level", next).commit();
+//   store.batch().setInt("cash", cash + reward).setInt("level", next).commit();
 //
-// Reads are served from an in-memory copy loaded at open and kept write-through, so a get costs
-// one hash lookup and no SQL. Keys are compared byte for byte (case-sensitive, any bytes).
+// A write does not wait for the device (unless thousands are queued): it updates the in-memory
+// copy that reads come from and is queued, and a writer thread commits the queue in order (in the browser, which
+// has no threads, a write commits before it returns). A write is on the device, surviving a
+// kill of the process and a power loss, once committedWrites() has reached the number
+// queuedWrites() gave after it, or once flush() has returned. Closing the store commits
+// everything queued first. After a kill the file holds the writes up to some point, in order.
+//
+// Reads are served from the in-memory copy loaded at open, so a get costs one hash lookup and
+// no SQL and always sees the latest write. Keys are compared byte for byte (case-sensitive, any
+// bytes).
 //
 // Failures never reach the caller. Only real damage (not a database, a failed integrity check,
 // a schema not ours) sets a file aside, and the rows still readable are copied out of it first.
 // A file that reads but cannot be written now (read-only, disk full, locked, a newer version,
 // a table or trigger that refuses writes) is loaded and left untouched: writes are kept in
-// memory, one error line says so, and savingFailed() lets the game tell the player.
+// memory, one error line says so, and savingFailed() lets the game tell the player. A write
+// that fails later (the disk filled up) ends in the same state: it and every later write are
+// kept in memory only, so the file never holds a later change without an earlier one.
 //
-// One thread only (the engine's): the store holds no lock.
+// One thread uses the store (the engine's); the writer thread only ever touches the file.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -33,6 +41,9 @@ struct sqlite3;
 struct sqlite3_stmt;
 
 namespace engine {
+
+class StoreWriter;
+struct StoreWrite;
 
 // A value as stored: its type is the variant's alternative.
 using StoredValue = std::variant<int, float>;
@@ -61,7 +72,7 @@ class KeyValueStore {
   // A store that keeps values for its own lifetime only.
   static std::unique_ptr<KeyValueStore> openInMemory();
 
-  // Closes the file. Committed writes are already on the device; closing adds nothing to them.
+  // Waits until every queued write is committed, then closes the file.
   ~KeyValueStore();
   KeyValueStore(const KeyValueStore&) = delete;
   KeyValueStore& operator=(const KeyValueStore&) = delete;
@@ -74,7 +85,7 @@ class KeyValueStore {
   // The stored type and value, or nothing when the key is absent.
   std::optional<StoredValue> find(std::string_view key) const;
 
-  // Sets the key (replacing a value of either type) and commits at once.
+  // Sets the key (replacing a value of either type) and queues its commit.
   void setInt(std::string_view key, int value);
   // Round-trips bit-exactly, including -0 and infinities. NaN is refused with an error line and
   // the previous value is kept: SQLite cannot store a NaN as a number.
@@ -84,25 +95,31 @@ class KeyValueStore {
   void deleteAll();
 
   // Collects writes to commit as one transaction: after a kill or power loss the file holds all
-  // of them or none. Nothing is visible to get/find until commit() succeeds.
+  // of them or none. Nothing is visible to get/find until commit().
   Batch batch();
 
-  // Moves committed writes from the WAL into the main file (a checkpoint) and empties the WAL.
-  // Not needed for durability; useful before the app is suspended or the file is copied.
+  // Waits until every queued write is committed, then moves them from the WAL into the main
+  // file (a checkpoint) and empties the WAL. Waits for the device: call it at exit, before the
+  // app is suspended or the file is copied, not in a frame.
   void flush();
 
+  // Writes (single writes and batches) queued so far, and how many of them the writer has
+  // finished with, in order: every one of those is on the device unless savingFailed().
+  uint64_t queuedWrites() const;
+  uint64_t committedWrites() const;
+
   // Called after every write the file has committed (a browser copies the file to its lasting
-  // storage then).
-  void setCommitListener(std::function<void()> listener) { committed_ = std::move(listener); }
+  // storage then), on the thread that committed it: the writer thread where there is one.
+  void setCommitListener(std::function<void()> listener);
 
   // The file behind the store; empty when the store is in memory only.
   const std::string& filePath() const { return filePath_; }
   // True while writes go to the file.
-  bool isPersistent() const { return db_ != nullptr; }
+  bool isPersistent() const;
   // True when this run's changes are not (all) on the file: the store fell back to read-only or
-  // memory at open, or a write failed since. Stays true for the rest of the run; a store made
-  // with openInMemory() never sets it.
-  bool savingFailed() const { return savingFailed_; }
+  // memory at open, or a write failed since (seen as soon as the writer met the failure). Stays
+  // true for the rest of the run; a store made with openInMemory() never sets it.
+  bool savingFailed() const;
 
  private:
   struct OpenFailure;
@@ -139,11 +156,13 @@ class KeyValueStore {
 
   void remember(std::string_view key, StoredValue value);
   void saveValue(std::string_view key, StoredValue value);
-  // Binds one change to its statement and steps it; SQLITE_DONE on success.
-  int step(const Change& change);
-  // Steps a bound write statement and resets it; logs an error when it fails.
-  void commit(sqlite3_stmt* statement, int bindResult, std::string_view what);
-  bool commitBatch(std::vector<Change>& changes);
+  // Binds one write to its statement, steps it and resets it; SQLITE_DONE on success.
+  int step(const StoreWrite& write);
+  // The writer's work: one group of writes as one transaction.
+  bool commitGroup(const StoreWrite* first, size_t count, std::string* error);
+  void commitBatch(std::vector<Change>& changes);
+  // Logs, on the store's own thread, the writer's failure once.
+  void reportFailure();
 
   std::string filePath_;
   sqlite3* db_ = nullptr;  // null while writes are kept in memory only
@@ -152,7 +171,8 @@ class KeyValueStore {
   sqlite3_stmt* deleteAll_ = nullptr;
   std::unordered_map<std::string, StoredValue, KeyHash, std::equal_to<>> values_;
   std::function<void()> committed_;
-  bool savingFailed_ = false;
+  bool savingFailed_ = false;  // at open; the writer keeps its own flag
+  std::unique_ptr<StoreWriter> writer_;  // declared last: stopped before the rest goes
 };
 
 // Writes to commit together (see KeyValueStore::batch). Dropping a batch without commit()
@@ -164,10 +184,9 @@ class KeyValueStore::Batch {
   Batch& setFloat(std::string_view key, float value);
   Batch& deleteKey(std::string_view key);
 
-  // Writes every change in one transaction, then applies them to the values read by get/find.
-  // True when they are on the file (or kept in memory by a store that cannot save, as single
-  // writes are). False, with an error line, when the transaction failed: then nothing changed,
-  // in the file or in memory. Later writes of the same key win. The batch is empty afterwards.
+  // Applies every change to the values read by get/find and queues them as one transaction.
+  // Later writes of the same key win. The batch is empty afterwards. Returns true: a failure
+  // to save shows in savingFailed() (the changes are then kept in memory, as single writes).
   bool commit();
 
  private:

@@ -10,6 +10,7 @@
 #include "engine/store/damaged_file.h"
 #include "engine/store/key_value_store.h"
 #include "engine/store/store_sql.h"
+#include "engine/store/store_writer.h"
 
 namespace engine {
 
@@ -133,7 +134,10 @@ std::unique_ptr<KeyValueStore> KeyValueStore::open(const std::string& filePath) 
   if (failure && failure->kind == Trouble::Damaged && exists(filePath + "-wal")) {
     failure = store->retryWithoutWal();
   }
-  if (!failure) return store;
+  if (!failure) {
+    store->writer_->startThread();
+    return store;
+  }
   if (failure->kind != Trouble::Damaged || !anyStoreFileExists(filePath)) {
     store->fallBack(failure->reason);
     return store;
@@ -157,7 +161,10 @@ std::unique_ptr<KeyValueStore> KeyValueStore::open(const std::string& filePath) 
     restore.commit();  // in memory only
     return store;
   }
-  bool restored = restore.commit();
+  // Committed before the writer starts: a failure shows here.
+  restore.commit();
+  bool restored = !store->savingFailed();
+  store->writer_->startThread();
   logWarning("KeyValueStore: ", filePath, " is damaged (", failure->reason, "); moved it to ",
              *movedTo, " and started a new store with the ", rows.size(),
              " keys that could still be read", restored ? "" : " (not saved)");
@@ -325,7 +332,7 @@ std::optional<KeyValueStore::OpenFailure> KeyValueStore::attach() {
 std::optional<KeyValueStore::OpenFailure> KeyValueStore::trialWrite() {
   int code = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
   if (code == SQLITE_OK) {
-    code = step(Change{"\x01trial write", StoredValue(0)});
+    code = step(StoreWrite{StoreWrite::Kind::Set, 1, "\x01trial write", StoredValue(0)});
     code = code == SQLITE_DONE ? SQLITE_OK : code;
     sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
   }

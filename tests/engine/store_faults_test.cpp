@@ -3,13 +3,16 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
+#include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <random>
 #include <string>
@@ -165,6 +168,8 @@ TEST_F(StoreFaultsTest, AForeignWalDoesNotCostTheSave) {
     for (int i = 0; i < 300; ++i) store->setInt(concat("other.", i), i);
     store->flush();  // the -wal holds only the pages the last writes changed
     for (int i = 0; i < 300; i += 7) store->setInt(concat("other.", i), -i);
+    const uint64_t last = store->queuedWrites();
+    while (store->committedWrites() < last) usleep(200);
     raise(SIGKILL);  // leaves its -wal behind
     _exit(2);
   }
@@ -196,25 +201,103 @@ TEST_F(StoreFaultsTest, ABatchIsSeenAndSavedOnlyWhenItCommits) {
   EXPECT_FALSE(store->hasKey("volume"));
   { auto dropped = store->batch().setInt("cash", 1); }  // never committed
 
-  sqlite3* other = nullptr;
-  ASSERT_EQ(sqlite3_open(path.c_str(), &other), SQLITE_OK);
-  ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
-  {
-    LogCapture log;
-    EXPECT_FALSE(store->batch().setInt("cash", 100).setInt("level", 9).commit());
-    EXPECT_EQ(log.lines().size(), 1u);
-  }
-  sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
-  sqlite3_close(other);
-  EXPECT_EQ(store->getInt("cash", -1), 900) << "a failed batch changed memory";
-  EXPECT_EQ(store->getInt("level", -1), 8);
-  EXPECT_TRUE(store->savingFailed());
-
   store.reset();
   store = KeyValueStore::open(path.string());
   EXPECT_EQ(store->getInt("cash", -1), 900);
   EXPECT_EQ(store->getInt("level", -1), 8);
   EXPECT_FALSE(store->hasKey("volume"));
+}
+
+// Runs `check` in a child process and returns what it reported ("" when all was well): a
+// fault such as a file size limit must not reach the test runner itself.
+std::string inChild(const std::function<std::string()>& check) {
+  int pipeFds[2];
+  if (pipe(pipeFds) != 0) return "no pipe";
+  pid_t child = fork();
+  if (child == 0) {
+    close(pipeFds[0]);
+    std::string report = check();
+    if (!report.empty() && write(pipeFds[1], report.data(), report.size()) < 0) _exit(4);
+    _exit(0);
+  }
+  close(pipeFds[1]);
+  std::string report;
+  char buffer[256];
+  for (ssize_t n; (n = read(pipeFds[0], buffer, sizeof buffer)) > 0;) report.append(buffer, n);
+  close(pipeFds[0]);
+  int status = 0;
+  waitpid(child, &status, 0);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) report += concat(" (child status ", status, ")");
+  return report;
+}
+
+// The writer meets a fault after a good start: from the first write it cannot commit, every
+// change stays in memory only, one line says so, and the file keeps the writes before it.
+TEST_F(StoreFaultsTest, AWriteFailingOnTheWriterEndsInTheInMemoryFallback) {
+  struct Fault {
+    const char* name;
+    std::function<std::shared_ptr<void>(const fs::path&)> apply;  // in the child; reset: lifted
+  };
+  const Fault faults[] = {
+      {"a write lock held by another process",
+       [](const fs::path& p) -> std::shared_ptr<void> {
+         sqlite3* other = nullptr;
+         sqlite3_open(p.c_str(), &other);
+         sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+         return std::shared_ptr<void>(other, [](void* db) {
+           sqlite3_exec(static_cast<sqlite3*>(db), "ROLLBACK", nullptr, nullptr, nullptr);
+           sqlite3_close(static_cast<sqlite3*>(db));
+         });
+       }},
+      {"a full disk",
+       [](const fs::path&) -> std::shared_ptr<void> {
+         signal(SIGXFSZ, SIG_IGN);
+         rlimit limit{0, RLIM_INFINITY};
+         setrlimit(RLIMIT_FSIZE, &limit);
+         return std::shared_ptr<void>(nullptr, [](void*) {
+           rlimit lifted{RLIM_INFINITY, RLIM_INFINITY};
+           setrlimit(RLIMIT_FSIZE, &lifted);
+         });
+       }},
+  };
+  for (const Fault& fault : faults) {
+    SCOPED_TRACE(fault.name);
+    const fs::path path = sampleStore(concat("case-", &fault - faults, ".db"));
+    std::string report = inChild([&]() -> std::string {
+      auto store = KeyValueStore::open(path.string());
+      store->setInt("before", 1);
+      store->flush();
+      std::shared_ptr<void> hold = fault.apply(path);
+      LogCapture log;
+      store->batch().setInt("cash", 100).setInt("level", 9).commit();  // the first to fail
+      store->setInt("after", 2);
+      store->deleteKey("volume");
+      store->flush();
+      hold.reset();
+      store->setInt("later", 3);  // the fault is gone, but the file stays as it was
+      store->flush();
+      if (!store->savingFailed() || store->isPersistent()) return "not flagged";
+      if (log.lines().size() != 1) return concat(log.lines().size(), " log lines");
+      if (!log.contains("could not save a batch") || !log.contains(path.string())) {
+        return "the line: " + log.lines()[0];
+      }
+      if (store->getInt("cash", 0) != 100 || store->getInt("level", 0) != 9 ||
+          store->getInt("after", 0) != 2 || store->hasKey("volume") || store->getInt("later", 0) != 3) {
+        return "a change was lost from memory";
+      }
+      return "";
+    });
+    EXPECT_EQ(report, "");
+    auto store = KeyValueStore::open(path.string());
+    EXPECT_FALSE(store->savingFailed());
+    EXPECT_EQ(store->getInt("before", -1), 1);
+    EXPECT_EQ(store->getInt("cash", -1), 1200);
+    EXPECT_EQ(store->getInt("level", -1), 7);
+    EXPECT_TRUE(store->hasKey("volume"));
+    EXPECT_FALSE(store->hasKey("after"));
+    EXPECT_FALSE(store->hasKey("later"));
+    EXPECT_FALSE(anyDamagedCopy(root_));
+  }
 }
 
 // A full disk: the process may not grow any file, so the -wal and -shm cannot be made.
@@ -241,13 +324,18 @@ TEST_F(StoreFaultsTest, AFullDiskAtStartLoadsTheSaveAndMovesNothing) {
 }
 
 // A child commits batches as fast as it can and is killed at random instants; every reopened
-// store must hold each batch whole or not at all, and never lose a batch it reported saved.
+// store must hold each batch whole or not at all, and never lose a batch reported committed.
 TEST_F(StoreFaultsTest, KillsDuringBatchesLeaveEachBatchWholeOrAbsent) {
   const fs::path path = root_ / "killed.db";
   constexpr int kKeys = 6;
   std::mt19937 random(12345);
   int committed = 0;  // the highest batch a reopened store holds so far
+  // The highest batch the child saw reported committed, shared with it.
+  auto* reported = static_cast<std::atomic<int>*>(
+      mmap(nullptr, sizeof(std::atomic<int>), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0));
+  ASSERT_NE(reported, MAP_FAILED);
   for (int round = 0; round < 30; ++round) {
+    reported->store(0);
     int pipeFds[2];
     ASSERT_EQ(pipe(pipeFds), 0);
     pid_t child = fork();
@@ -255,14 +343,17 @@ TEST_F(StoreFaultsTest, KillsDuringBatchesLeaveEachBatchWholeOrAbsent) {
     if (child == 0) {
       close(pipeFds[0]);
       auto store = KeyValueStore::open(path.string());
-      int next = store->getInt("k0", 0) + 1;
+      const int first = store->getInt("k0", 0) + 1;
+      const uint64_t firstWrite = store->queuedWrites() + 1;
       char ready = 1;
       if (write(pipeFds[1], &ready, 1) != 1) _exit(4);
-      for (;; ++next) {
+      for (int next = first;; ++next) {
         auto batch = store->batch();
         for (int k = 0; k < kKeys; ++k) batch.setInt(concat("k", k), next);
         batch.setFloat("f", static_cast<float>(next));
-        if (!batch.commit()) _exit(5);
+        if (!batch.commit() || store->savingFailed()) _exit(5);
+        uint64_t done = store->committedWrites();
+        if (done >= firstWrite) reported->store(first + static_cast<int>(done - firstWrite));
       }
     }
     close(pipeFds[1]);
@@ -283,8 +374,10 @@ TEST_F(StoreFaultsTest, KillsDuringBatchesLeaveEachBatchWholeOrAbsent) {
     }
     ASSERT_EQ(store->getFloat("f", 0.0f), static_cast<float>(value)) << "round " << round;
     ASSERT_GE(value, committed) << "round " << round << ": a saved batch was lost";
+    ASSERT_GE(value, reported->load()) << "round " << round << ": a batch reported committed was lost";
     committed = value;
   }
+  munmap(reported, sizeof(std::atomic<int>));
   EXPECT_GT(committed, 0);
 }
 

@@ -115,6 +115,7 @@ TEST_F(LevelControllerTest, CompletionIsSavedWholeOrNotAtAllAndAFailureIsShown) 
   ScriptGlobal::g_UserCash = 2147483000;
   playLevel(2, 30);
   saved->setInt("PlayerCash", 1000);
+  saved->flush();  // on the file before another connection changes it
   sqlite3* other = nullptr;
   ASSERT_EQ(sqlite3_open(path.c_str(), &other), SQLITE_OK);
   ASSERT_EQ(sqlite3_exec(other, "CREATE TRIGGER refuse BEFORE UPDATE ON entries WHEN NEW.key = 'PlayerRank' "
@@ -128,6 +129,7 @@ TEST_F(LevelControllerTest, CompletionIsSavedWholeOrNotAtAllAndAFailureIsShown) 
   EXPECT_EQ(ScriptGlobal::g_UserCash, 2147483647) << "the reward is held at the int range";
   EXPECT_EQ(ScriptGlobal::g_PlayerRank, 1);
   EXPECT_EQ(ScriptGlobal::g_LevelsUnlockedEnvironment[2], 31);
+  saved->flush();  // the writer has met the refusal
   frame();
   engine::SceneObject* notice = world.findObject("PersistentRoot")->find("Canvas/SaveNotice/Label");
   ASSERT_NE(notice, nullptr);
