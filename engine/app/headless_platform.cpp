@@ -3,6 +3,7 @@
 // null renderer plans each frame without GL, so the run still reports the draw calls a window
 // would make (and a change that breaks batching shows in headless runs too). With --audio-out
 // the main mixer renders each frame's share of sound into a WAV file, as a device would play it.
+#include <signal.h>
 #include <vector>
 
 #include "engine/app/application.h"
@@ -15,6 +16,10 @@
 namespace engine {
 namespace {
 
+volatile sig_atomic_t stopSignalled = 0;
+
+extern "C" void onStopSignal(int) { stopSignalled = 1; }
+
 class HeadlessPlatform final : public Platform {
  public:
   ~HeadlessPlatform() override {
@@ -22,6 +27,16 @@ class HeadlessPlatform final : public Platform {
   }
   bool open(const AppOptions& options) override {
     frameTime_ = options.frameTime;
+    // Ctrl-C or a TERM ends the run as its last frame would, so the save's queued writes are
+    // committed on the way out; a second one ends it at once.
+#ifndef __EMSCRIPTEN__
+    struct sigaction action {};
+    action.sa_handler = onStopSignal;
+    action.sa_flags = SA_RESETHAND;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
+#endif
     if (!options.audioOut.empty()) {
       if (!wav_.open(options.audioOut, AudioMixer::kChannels)) {
         logError("audio capture: ", wav_.error());
@@ -33,7 +48,7 @@ class HeadlessPlatform final : public Platform {
     }
     return true;
   }
-  bool pollEvents() override { return true; }
+  bool pollEvents() override { return stopSignalled == 0; }
   float frameSeconds() override { return frameTime_; }
   void present(World& world) override {
     renderer_->render(world);
