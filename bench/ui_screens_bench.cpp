@@ -70,7 +70,9 @@ void BM_UiShippedScreen(benchmark::State& state) {
           ScriptGlobal::g_SelectedLevel = 7;
           world.loadScene(1);
         }
-        for (int i = 0; i < 30; ++i) {
+        // Past the level's fade in from the loading panel's dark (0.8 s held, 0.5 s fading).
+        const int steps = battle ? 120 : 30;
+        for (int i = 0; i < steps; ++i) {
           input.beginFrame();
           world.step(1.0f / 60.0f);
         }

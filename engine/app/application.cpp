@@ -17,10 +17,12 @@
 #include "engine/input/input.h"
 #include "engine/input/pointer_router.h"
 #include "engine/physics/physics_world.h"
+#include "engine/render/overlay.h"
 #include "engine/render/render_scale.h"
 #include "engine/render/screen.h"
 #include "engine/ui/font_atlas.h"
 #include "engine/ui/ui_layout.h"
+#include "engine/ui/ui_renderer.h"
 #include "engine/store/key_value_store.h"
 
 namespace engine {
@@ -176,6 +178,12 @@ int Application::run() {
   // Rendering the glyphs' distance fields costs more than the rest of start-up together.
   FontAtlas::setCacheFile((std::filesystem::path(dataDir_) / "font-atlas.cache").string());
   setRenderScale(options_.renderScale);
+  // Behind an opaque menu the 3D view is not drawn, windowed or not (headless plans alike).
+  static const bool coverAdded = [] {
+    overlayCoverTests().push_back(uiCoversScreen);
+    return true;
+  }();
+  (void)coverAdded;
   input_ = std::make_unique<Input>();
   Input::setCurrent(input_.get());
   router_ = std::make_unique<PointerRouter>();

@@ -51,12 +51,12 @@ void FramePlan::clear() {
   stats = RenderStats{};
 }
 
-void FramePlanner::plan(World& world, int screenWidth, int screenHeight, FramePlan& out) {
+void FramePlanner::plan(World& world, int screenWidth, int screenHeight, FramePlan& out, bool screenCovered) {
   out.clear();
   cameras_.clear();
   views_.clear();
   for (Camera* c : Camera::enabledCameras()) {
-    if (&c->world() != &world) continue;
+    if (&c->world() != &world || (screenCovered && c->targetTexture.empty())) continue;
     cameras_.push_back(c);
     const float height = c->pixelRect().height;
     views_.push_back(DetailView{c->object().position(), height / glm::radians(std::max(c->fieldOfView, 1.0f)), c->cullingMask});

@@ -105,8 +105,9 @@ struct FramePlan {
 class FramePlanner {
  public:
   // Brings the render scene up to date, then plans every enabled camera of `world`
-  // (screenWidth x screenHeight pixels). Steady frames do not allocate.
-  void plan(World& world, int screenWidth, int screenHeight, FramePlan& out);
+  // (screenWidth x screenHeight pixels). Steady frames do not allocate. screenCovered: an
+  // overlay hides the whole screen (overlay.h), so only cameras drawing into textures are planned.
+  void plan(World& world, int screenWidth, int screenHeight, FramePlan& out, bool screenCovered = false);
 
  private:
   struct Sorted {

@@ -2,6 +2,7 @@
 // as the GL backend does (so its statistics are the draw calls and triangles GL would issue)
 // and draws nothing; it cannot make pictures, screenshots or render textures.
 #include "engine/render/frame_plan.h"
+#include "engine/render/overlay.h"
 #include "engine/render/renderer.h"
 #include "engine/render/screen.h"
 
@@ -11,7 +12,8 @@ namespace {
 class NullRenderer final : public Renderer {
  public:
   void render(World& world) override {
-    planner_.plan(world, Screen::width(), Screen::height(), plan_);
+    const int width = Screen::width(), height = Screen::height();
+    planner_.plan(world, width, height, plan_, overlaysCoverScreen(world, width, height));
   }
   const RenderStats& stats() const override { return plan_.stats; }
 

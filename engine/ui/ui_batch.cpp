@@ -45,6 +45,15 @@ bool sameState(const UiDrawCommand& a, const UiDrawCommand& b) { return stateKey
 // the pixels the anti-aliased edge would have covered fully, and no others.
 bool onPixelEdge(float e) { return std::abs(e - std::round(e)) < 1e-3f; }
 
+// A large flat quad of a colour without transparency replaces its pixels: no blending, which on
+// a software rasteriser spares reading each pixel back. Small ones stay in the blended draw
+// rather than cost one more.
+constexpr float kOpaqueArea = 4096.0f;
+
+UiShape flatKind(const Color& c, Vec2 half) {
+  return c.a >= 1.0f && 4.0f * half.x * half.y >= kOpaqueArea ? UiShape::Opaque : UiShape::Solid;
+}
+
 }  // namespace
 
 void UiBatch::begin(int width, int height) {
@@ -55,7 +64,23 @@ void UiBatch::begin(int width, int height) {
   runs_.clear();
   clips_.clear();
   turn_ = ScreenTurn{};
+  covered_ = false;
   ordered_ = false;
+}
+
+void UiBatch::cover(Color fill) {
+  added_.clear();
+  quadBounds_.clear();
+  runs_.clear();
+  covered_ = true;
+  ordered_ = false;
+  const Vec2 half(static_cast<float>(width_) * 0.5f, static_cast<float>(height_) * 0.5f);
+  const Vec2 corners[4] = {{0.0f, 0.0f}, {2 * half.x, 0.0f}, {2 * half.x, 2 * half.y}, {0.0f, 2 * half.y}};
+  const Vec2 local[4] = {-half, {half.x, -half.y}, half, {-half.x, half.y}};
+  const ScreenTurn turn = turn_;
+  turn_ = ScreenTurn{};
+  quad(corners, local, Color{fill.r, fill.g, fill.b, 1.0f}, Vec4(0.0f), UiShape::Opaque, 0);
+  turn_ = turn;
 }
 
 void UiBatch::useState(UiShape kind, unsigned texture, const Rect& bounds) {
@@ -138,7 +163,7 @@ void UiBatch::box(const Rect& px, Color c, float radius, float stroke) {
     const float x1 = px.x + px.width, y1 = px.y + px.height;
     if ((px.x <= 0.0f || onPixelEdge(px.x)) && (px.y <= 0.0f || onPixelEdge(px.y)) &&
         (x1 >= static_cast<float>(width_) || onPixelEdge(x1)) && (y1 >= static_cast<float>(height_) || onPixelEdge(y1))) {
-      alignedQuad(centre, -half, half, c, Vec4(0.0f), UiShape::Solid);
+      alignedQuad(centre, -half, half, c, Vec4(0.0f), flatKind(c, half));
       return;
     }
   }
@@ -161,7 +186,7 @@ void UiBatch::box(const Rect& px, Color c, float radius, float stroke) {
   alignedQuad(centre, Vec2(-out.x, in.y), Vec2(out.x, out.y), c, params, UiShape::Box);
   alignedQuad(centre, Vec2(-out.x, -in.y), Vec2(-in.x, in.y), c, params, UiShape::Box);
   alignedQuad(centre, Vec2(in.x, -in.y), Vec2(out.x, in.y), c, params, UiShape::Box);
-  if (stroke <= 0.0f) alignedQuad(centre, -in, in, c, Vec4(0.0f), UiShape::Solid);
+  if (stroke <= 0.0f) alignedQuad(centre, -in, in, c, Vec4(0.0f), flatKind(c, in));
 }
 
 void UiBatch::rotatedBox(Vec2 centre, Vec2 halfSize, float radians, Color c, float radius, float stroke) {
@@ -182,9 +207,20 @@ void UiBatch::disc(Vec2 centre, float radius, Color c) {
 void UiBatch::ring(Vec2 centre, float radius, float thickness, Color c, float cutY) {
   if (c.a <= 0.0f) return;
   const float outer = radius + thickness * 0.5f + kMargin;
+  const Vec4 params(radius, thickness, cutY, 0.0f);
+  // Pixels within this of the centre lie a pixel inside the hole: a whole ring leaves the square
+  // inside that circle out, as four strips round it.
+  const float hole = (radius - thickness * 0.5f - 1.0f) * 0.70710678f;
+  if (cutY <= -outer && 4.0f * hole * hole >= kSplitArea && turn_.isIdentity()) {
+    alignedQuad(centre, Vec2(-outer, -outer), Vec2(outer, -hole), c, params, UiShape::Ring);
+    alignedQuad(centre, Vec2(-outer, hole), Vec2(outer, outer), c, params, UiShape::Ring);
+    alignedQuad(centre, Vec2(-outer, -hole), Vec2(-hole, hole), c, params, UiShape::Ring);
+    alignedQuad(centre, Vec2(hole, -hole), Vec2(outer, hole), c, params, UiShape::Ring);
+    return;
+  }
   // What lies below the cut is never drawn: the quad stops a margin under it.
   const Vec2 lo(-outer, std::max(-outer, cutY - kMargin));
-  alignedQuad(centre, lo, Vec2(outer), c, Vec4(radius, thickness, cutY, 0.0f), UiShape::Ring);
+  alignedQuad(centre, lo, Vec2(outer), c, params, UiShape::Ring);
 }
 
 void UiBatch::triangle(Vec2 centre, Vec2 halfSize, float radians, Color c) {

@@ -19,8 +19,10 @@
 namespace engine {
 
 // Solid: a flat colour filling whole pixels (a rectangle on pixel edges, the inside of a large box).
-enum class UiShape : uint8_t { Glyph, Box, Ring, Triangle, Star, Texture, Solid };
-constexpr int kUiShapeCount = 7;
+// Opaque: the same without transparency, drawn without blending. A covered frame's first quad is
+// the cover (see cover()).
+enum class UiShape : uint8_t { Glyph, Box, Ring, Triangle, Star, Texture, Solid, Opaque };
+constexpr int kUiShapeCount = 8;
 
 struct UiVertex {
   float x, y;
@@ -65,6 +67,12 @@ class UiBatch {
              float dilate = 0.0f, float soft = 0.0f);
   // A texture; uv: x, y, width, height in texture coordinates.
   void image(const Rect& px, unsigned texture, Vec4 uv, Color c);
+  // Paints the whole screen with an opaque colour: what was added before can no longer be seen
+  // and is dropped.
+  void cover(Color fill);
+  // Whether the frame starts with cover(): then the first quad of vertices() is the cover, over
+  // the whole screen, and the first command begins with it.
+  bool covered() const { return covered_; }
 
   // Later quads are turned by this (the turn of the rect they are drawn for), after their own
   // rotation; clips and the visibility test stay those of the unturned rects.
@@ -75,6 +83,7 @@ class UiBatch {
   void popClip();
   // Whether anything of the rect survives the current clip and the screen.
   bool visible(const Rect& px) const;
+  bool clipped() const { return !clips_.empty(); }
 
   // In drawing order, grouped into commands; worked out when first asked for after a change.
   const std::vector<UiVertex>& vertices() const;
@@ -104,6 +113,7 @@ class UiBatch {
   std::vector<Rect> clips_;
   ScreenTurn turn_;
   int width_ = 0, height_ = 0;
+  bool covered_ = false;
   // What order() makes of runs_.
   mutable bool ordered_ = true;
   mutable std::vector<UiVertex> vertices_;

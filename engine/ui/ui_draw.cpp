@@ -15,6 +15,7 @@
 #include "engine/ui/ui_batch.h"
 #include "engine/ui/ui_icons.h"
 #include "engine/ui/ui_rect.h"
+#include "engine/ui/ui_renderer.h"
 #include "engine/ui/ui_style.h"
 #include "engine/ui/ui_tree.h"
 
@@ -38,6 +39,42 @@ template <class T>
 T* enabledComponent(const SceneObject& o) {
   T* c = uiComponent<T>(o);
   return c && c->enabled() ? c : nullptr;
+}
+
+// A plain, square-cornered, unturned image over the whole screen that lets less than a tenth
+// of what lies under it through hides it all: it is drawn opaque, as its colour over black (the
+// screen's clear colour when the 3D view is skipped), which changes a pixel by at most that
+// tenth of the view. A button's image is left out: its tint follows the pointer.
+constexpr float kCoverAlpha = 0.9f;
+
+bool coverFill(const SceneObject& o, const Placement& p, int width, int height, Color& fill) {
+  const Image* image = enabledComponent<Image>(o);
+  if (!image || !image->sprite.empty() || image->cornerRadius > 0.0f || image->outlineWidth > 0.0f ||
+      !p.turn.isIdentity() || enabledComponent<Button>(o)) {
+    return false;
+  }
+  const float a = image->color.a * p.fade;
+  const Rect& r = p.screen;
+  if (a < kCoverAlpha || r.x > 0.0f || r.y > 0.0f || r.x + r.width < static_cast<float>(width) ||
+      r.y + r.height < static_cast<float>(height)) {
+    return false;
+  }
+  fill = Color{image->color.r * a, image->color.g * a, image->color.b * a, 1.0f};
+  return true;
+}
+
+// The placement a node's children are drawn in: its own rect where it has one laid out.
+Placement placementOf(const SceneObject& o, const Placement& parent) {
+  if (const UiRect* r = uiComponent<UiRect>(o); r && r->isLaidOut()) {
+    const Rect local = r->localRect();
+    return Placement{r->screenRect(), Vec2(local.width, local.height), r->pixelScale(), parent.fade, r->screenTurn()};
+  }
+  return parent;
+}
+
+float childFade(const SceneObject& o, const Placement& p) {
+  const Button* button = enabledComponent<Button>(o);
+  return button && !button->interactable ? p.fade * button->disabledColor.a : p.fade;
 }
 
 void drawSlider(UiBatch& b, const Slider& s, const Placement& p) {
@@ -103,7 +140,9 @@ void drawText(UiBatch& b, Text& text, const Placement& p) {
 void drawLooks(UiBatch& b, const SceneObject& o, const Placement& p) {
   const Button* button = enabledComponent<Button>(o);
   const Color tint = withAlpha(button ? button->currentColor() : Color{1, 1, 1, 1}, p.fade);
-  if (const Image* image = enabledComponent<Image>(o)) {
+  if (Color fill; !b.clipped() && coverFill(o, p, b.width(), b.height(), fill)) {
+    b.cover(fill);
+  } else if (const Image* image = enabledComponent<Image>(o)) {
     const Color c = image->color * tint;
     const std::string* sprite = &image->sprite;
     if (button) {
@@ -126,20 +165,14 @@ void drawLooks(UiBatch& b, const SceneObject& o, const Placement& p) {
 
 void drawNode(UiBatch& b, const SceneObject& o, const Placement& parent) {
   if (!o.activeSelf()) return;
-  Placement p = parent;
-  if (const UiRect* r = uiComponent<UiRect>(o); r && r->isLaidOut()) {
-    const Rect local = r->localRect();
-    p = Placement{r->screenRect(), Vec2(local.width, local.height), r->pixelScale(), parent.fade, r->screenTurn()};
-  }
+  Placement p = placementOf(o, parent);
   b.setTurn(p.turn);
   // Off-screen or clipped rects are skipped (a turned one may lie elsewhere: it is drawn); an
   // empty one may still hold overflowing text.
   if (p.screen.width <= 0.0f || p.screen.height <= 0.0f || !p.turn.isIdentity() || b.visible(p.screen)) {
     drawLooks(b, o, p);
   }
-  if (const Button* button = enabledComponent<Button>(o); button && !button->interactable) {
-    p.fade *= button->disabledColor.a;
-  }
+  p.fade = childFade(o, p);
   const ScrollView* view = enabledComponent<ScrollView>(o);
   if (view) b.pushClip(p.screen);
   for (const SceneObject* child : o.children()) drawNode(b, *child, p);
@@ -147,16 +180,44 @@ void drawNode(UiBatch& b, const SceneObject& o, const Placement& parent) {
   b.setTurn(parent.turn);
 }
 
+// Walks what drawNode walks, only to find a cover; what a scroll view clips cannot be one.
+bool findCover(const SceneObject& o, const Placement& parent, int width, int height) {
+  if (!o.activeSelf()) return false;
+  Placement p = placementOf(o, parent);
+  if (Color fill; coverFill(o, p, width, height, fill)) return true;
+  if (enabledComponent<ScrollView>(o)) return false;
+  p.fade = childFade(o, p);
+  for (const SceneObject* child : o.children()) {
+    if (findCover(*child, p, width, height)) return true;
+  }
+  return false;
+}
+
+Placement rootPlacement(const Canvas& c) {
+  const Rect full = c.rect();
+  const float s = c.scaleFactor();
+  return Placement{Rect{0.0f, 0.0f, full.width * s, full.height * s}, Vec2(full.width, full.height), Vec2(s), 1.0f, ScreenTurn{}};
+}
+
 }  // namespace
 
 void buildUiBatch(World& world, UiBatch& batch) {
   for (const Canvas* c : Canvas::enabledCanvases()) {
     if (&c->world() != &world || !detail::isRootCanvas(*c)) continue;
-    const Rect full = c->rect();
-    const float s = c->scaleFactor();
-    const Placement root{Rect{0.0f, 0.0f, full.width * s, full.height * s}, Vec2(full.width, full.height), Vec2(s)};
+    const Placement root = rootPlacement(*c);
     for (const SceneObject* child : c->object().children()) drawNode(batch, *child, root);
   }
+}
+
+bool uiCoversScreen(World& world, int width, int height) {
+  for (const Canvas* c : Canvas::enabledCanvases()) {
+    if (&c->world() != &world || !detail::isRootCanvas(*c)) continue;
+    const Placement root = rootPlacement(*c);
+    for (const SceneObject* child : c->object().children()) {
+      if (findCover(*child, root, width, height)) return true;
+    }
+  }
+  return false;
 }
 
 }  // namespace engine

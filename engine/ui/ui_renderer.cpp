@@ -78,15 +78,36 @@ class UiRenderer {
     glViewport(0, 0, batch.width(), batch.height());
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
-    glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    bool blending = false;
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, atlas_);
     const Program* bound = nullptr;
-    for (const UiDrawCommand& c : batch.commands()) {
+    // A cover is a clear: llvmpipe fills cleared tiles without running a shader.
+    uint32_t skip = 0;
+    if (batch.covered()) {
+      const uint32_t rgba = batch.vertices().front().color;
+      auto channel = [&](int shift) { return static_cast<float>((rgba >> shift) & 0xffu) / 255.0f; };
+      glDisable(GL_SCISSOR_TEST);
+      glClearColor(channel(0), channel(8), channel(16), 1.0f);
+      glClear(GL_COLOR_BUFFER_BIT);
+      skip = 1;
+    }
+    for (const UiDrawCommand& cmd : batch.commands()) {
+      UiDrawCommand c = cmd;
+      c.firstQuad += skip;
+      c.quadCount -= skip;
+      skip = 0;
       if (c.quadCount == 0) continue;
-      Program& p = program(c.kind);
+      // Opaque fills replace pixels; llvmpipe then also drops what was binned under a whole tile.
+      const bool opaque = c.kind == UiShape::Opaque;
+      Program& p = program(opaque ? UiShape::Solid : c.kind);
       if (!p.id) continue;
+      if (blending == opaque) {
+        if (opaque) glDisable(GL_BLEND);
+        else glEnable(GL_BLEND);
+        blending = !opaque;
+      }
       if (&p != bound) {
         glUseProgram(p.id);
         bound = &p;

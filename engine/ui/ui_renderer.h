@@ -6,6 +6,7 @@
 //   platform, each frame after the 3D frame:  drawUi(world, drawableWidth, drawableHeight);
 //   headless runs, each frame:                layoutUi(world, Screen::width(), Screen::height());
 //   before the GL context goes away:          releaseUiGraphics();
+//   the app, once, as an overlay cover test:  overlayCoverTests().push_back(uiCoversScreen);
 //
 // drawUi draws into the bound framebuffer at viewport (0, 0, width, height) and leaves depth
 // test, face culling, blending and the scissor test off. GL objects (buffers and the font atlas
@@ -18,6 +19,12 @@ namespace engine {
 class World;
 
 void drawUi(World& world, int width, int height);
+
+// Whether the UI as laid out for this screen size paints every pixel opaquely: a plain image
+// over the whole screen, nearly opaque, outside any scroll view. drawUi then starts with that
+// image as an opaque fill (UiBatch::cover) and drops what lies under it, so the 3D view need
+// not be drawn either. Needs no GL.
+bool uiCoversScreen(World& world, int width, int height);
 
 // Deletes the GL objects; the next drawUi makes them again (in whatever context is current).
 void releaseUiGraphics();

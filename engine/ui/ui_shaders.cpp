@@ -113,7 +113,8 @@ const char* uiFragmentShaderSource(UiShape kind) {
     case UiShape::Triangle: return kTriangle;
     case UiShape::Star: return kStar;
     case UiShape::Texture: return kTexture;
-    case UiShape::Solid: return kSolid;
+    case UiShape::Solid:
+    case UiShape::Opaque: return kSolid;
   }
   return kSolid;
 }

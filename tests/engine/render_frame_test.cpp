@@ -2,8 +2,9 @@
 // screenshot) draws the test range, and the saved PNG must be a picture of it: sky above the
 // horizon, ground below, the red target box in the middle. A camera drawing into a render
 // texture must fill it; at a lower render scale the view still fills the screen under a UI drawn
-// at the screen's own resolution. Skips when no window or GL context can be made (no display, no
-// Mesa); CTest also runs it under xvfb-run where that exists.
+// at the screen's own resolution; under an overlay that covers the screen only texture cameras
+// draw. Skips when no window or GL context can be made (no display, no Mesa); CTest also runs it
+// under xvfb-run where that exists.
 #include <gtest/gtest.h>
 
 #include <stb_image.h>
@@ -201,6 +202,45 @@ TEST_F(RenderFrameTest, ACameraWithATargetTextureFillsIt) {
   world_->step(1.0f / 60.0f);
   platform_.reset();
   EXPECT_EQ(findRenderTexture("FrameTestGun"), nullptr) << "withdrawn with its renderer";
+}
+
+TEST_F(RenderFrameTest, UnderAnOverlayCoveringTheScreenOnlyTextureCamerasDraw) {
+  loadRange();
+  SceneObject* o = world_->createObject("shop camera");
+  auto* cam = o->addComponent<Camera>();
+  cam->targetTexture = "FrameTestCovered";
+  cam->targetWidth = 16;
+  cam->targetHeight = 16;
+  cam->clearFlags = CameraClear::SolidColor;
+  cam->backgroundColor = Color{0, 1, 0, 1};
+  setRenderScale(0.5f);  // nor is the scaled view's stale target stretched over the screen
+  overlayCoverTests().push_back([](World&, int, int) { return true; });
+  world_->step(1.0f / 60.0f);
+  platform_->present(*world_);
+  const std::string file = (std::filesystem::temp_directory_path() / "redoubt-covered-test.png").string();
+  const bool saved = platform_->saveScreenshot(file);
+  overlayCoverTests().pop_back();
+  setRenderScale(1.0f);
+  ASSERT_TRUE(saved);
+  int w = 0, h = 0, channels = 0;
+  unsigned char* data = stbi_load(file.c_str(), &w, &h, &channels, 3);
+  ASSERT_NE(data, nullptr);
+  int lit = 0;
+  for (int i = 0; i < w * h * 3; ++i) lit += data[i] != 0;
+  stbi_image_free(data);
+  std::filesystem::remove(file);
+  EXPECT_EQ(lit, 0) << "the screen is only cleared to black: no sky, ground or box";
+
+  const RenderTexture* t = findRenderTexture("FrameTestCovered");
+  ASSERT_NE(t, nullptr);
+  unsigned char texel[16 * 16 * 4] = {};
+  glBindTexture(GL_TEXTURE_2D, t->textureId);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, texel);
+  glBindTexture(GL_TEXTURE_2D, 0);
+  EXPECT_EQ(texel[1], 255) << "the texture camera drew (its clear colour at least)";
+  world_->destroy(o);
+  world_->step(1.0f / 60.0f);
 }
 
 }  // namespace

@@ -76,6 +76,9 @@ float area(const std::vector<std::pair<Rect, UiShape>>& p, UiShape kind) {
   return a;
 }
 
+// Flat quads: blended, or opaque where their colour is.
+float flatArea(const std::vector<std::pair<Rect, UiShape>>& p) { return area(p, UiShape::Solid) + area(p, UiShape::Opaque); }
+
 TEST(UiBatch, ShapesCoverOnlyWhatTheyNeed) {
   UiBatch b;
   // A large rounded box: a flat inside and a rim of strips that tile the rest of its quad.
@@ -85,24 +88,36 @@ TEST(UiBatch, ShapesCoverOnlyWhatTheyNeed) {
   ASSERT_EQ(p.size(), 5u);
   // Its corners may reach into the rounded ones while a pixel inside their arcs.
   const float inset = 20.0f - 19.0f / std::sqrt(2.0f);
-  EXPECT_NEAR(area(p, UiShape::Solid), (400 - 2 * inset) * (200 - 2 * inset), 1.0f);
-  EXPECT_FLOAT_EQ(area(p, UiShape::Solid) + area(p, UiShape::Box), 402.0f * 202.0f);
+  EXPECT_NEAR(area(p, UiShape::Opaque), (400 - 2 * inset) * (200 - 2 * inset), 1.0f);
+  EXPECT_FLOAT_EQ(flatArea(p) + area(p, UiShape::Box), 402.0f * 202.0f);
 
   // An outline has nothing inside to draw.
   b.begin(1280, 720);
   b.box(Rect{100, 100, 400, 200}, tag(1), 20, 3);
   p = pieces(b);
-  EXPECT_EQ(area(p, UiShape::Solid), 0.0f);
+  EXPECT_EQ(flatArea(p), 0.0f);
   EXPECT_LT(area(p, UiShape::Box), 402.0f * 202.0f * 0.3f);
 
-  // A rectangle on whole pixels is flat and exactly its size; off them it keeps its soft edge.
+  // A rectangle on whole pixels is flat and exactly its size (unblended where it is large and
+  // without transparency); off them it keeps its soft edge.
   b.begin(1280, 720);
   b.box(Rect{10, 20, 30, 40}, tag(1));
   b.box(Rect{100.25f, 20, 10, 10}, tag(2));
+  b.box(Rect{200, 20, 100, 50}, withAlpha(tag(3), 0.5f));
+  b.box(Rect{400, 20, 100, 50}, tag(4));
   p = pieces(b);
-  ASSERT_EQ(p.size(), 2u);
-  EXPECT_FLOAT_EQ(area(p, UiShape::Solid), 30.0f * 40.0f);
+  ASSERT_EQ(p.size(), 4u);
+  EXPECT_FLOAT_EQ(area(p, UiShape::Solid), 30.0f * 40.0f + 100.0f * 50.0f);
   EXPECT_FLOAT_EQ(area(p, UiShape::Box), 12.0f * 12.0f);
+  EXPECT_FLOAT_EQ(area(p, UiShape::Opaque), 100.0f * 50.0f);
+
+  // A whole ring leaves out the square inside its hole, in strips that tile the rest of its quad.
+  b.begin(1280, 720);
+  b.ring(Vec2(200, 200), 60, 10, tag(1));
+  p = pieces(b);
+  ASSERT_EQ(p.size(), 4u);
+  const float hole = 2 * (60 - 5 - 1) / std::sqrt(2.0f);
+  EXPECT_NEAR(area(p, UiShape::Ring), 132.0f * 132.0f - hole * hole, 0.1f);
 
   // A ring cut at its centre and a star: quads no larger than the shapes plus a pixel.
   b.begin(1280, 720);

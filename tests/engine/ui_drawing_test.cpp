@@ -105,8 +105,8 @@ TEST_F(UiDrawing, PanelButtonLabelAndSliderAppearWhereTheyAreLaidOut) {
     drawUi(world_, w, h);
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
     // One draw per shape kind in each layer of overlapping shapes: the rims, the flat insides
-    // and the label.
-    EXPECT_EQ(lastUiDrawStats().drawCalls, 4);
+    // (the panel's opaque one unblended) and the label.
+    EXPECT_EQ(lastUiDrawStats().drawCalls, 5);
     gl_.read();
 
     const Rect b = button->screenRect();

@@ -202,13 +202,16 @@ class UiShowcase : public ::testing::Test {
   }
   void TearDown() override { setSafeAreaInsets({}); }
 
-  void shoot(const char* name, Color background, int expectedDrawCalls) {
+  // expectedDrawCalls: at 1280x720, then at 2400x1080 (where more insides are large enough to
+  // draw unblended).
+  void shoot(const char* name, Color background, std::pair<int, int> expectedDrawCalls) {
     for (auto [w, h] : {std::pair{1280, 720}, std::pair{2400, 1080}}) {
+      SCOPED_TRACE(w);
       // The phone has a notch on the left and a gesture bar at the bottom.
       setSafeAreaInsets(w == 2400 ? SafeAreaInsets{.left = 110, .bottom = 30} : SafeAreaInsets{});
       gl_.target(w, h, background.r, background.g, background.b);
       drawUi(world_, w, h);
-      EXPECT_EQ(lastUiDrawStats().drawCalls, expectedDrawCalls);
+      EXPECT_EQ(lastUiDrawStats().drawCalls, w == 1280 ? expectedDrawCalls.first : expectedDrawCalls.second);
       gl_.read();
       const std::string file = dir_ + "/" + name + "-" + std::to_string(w) + "x" + std::to_string(h) + ".png";
       EXPECT_TRUE(gl_.savePng(file)) << file;
@@ -223,12 +226,13 @@ class UiShowcase : public ::testing::Test {
 
 TEST_F(UiShowcase, MenuAndHudSnapshots) {
   screens_.menu();
-  // Draws per shape kind in each layer of overlapping shapes, inside and outside the list's clip.
-  shoot("menu", Color{0.36f, 0.46f, 0.52f, 1}, 15);
+  // Draws per shape kind in each layer of overlapping shapes, inside and outside the list's clip;
+  // large opaque insides draw apart, unblended.
+  shoot("menu", Color{0.36f, 0.46f, 0.52f, 1}, {17, 17});
   world_.destroy(world_.findObject("Menu"));
   world_.step(0.0f);
   screens_.hud();
-  shoot("hud", Color{0.48f, 0.62f, 0.74f, 1}, 9);
+  shoot("hud", Color{0.48f, 0.62f, 0.74f, 1}, {9, 10});
 }
 
 TEST_F(UiShowcase, IconsDrawInsideTheirRectangles) {

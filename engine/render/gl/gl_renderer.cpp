@@ -18,6 +18,7 @@
 #include "engine/render/gl/gl_render_targets.h"
 #include "engine/render/gl/gl_scene_buffers.h"
 #include "engine/render/gl/gl_shaders.h"
+#include "engine/render/overlay.h"
 #include "engine/render/render_scale.h"
 #include "engine/render/renderer.h"
 #include "engine/render/screen.h"
@@ -154,13 +155,16 @@ void GlRenderer::setBlend(BlendMode mode) {
 
 void GlRenderer::render(World& world) {
   const int width = Screen::width(), height = Screen::height();
-  planner_.plan(world, width, height, plan_);
+  planner_.plan(world, width, height, plan_, overlaysCoverScreen(world, width, height));
   buffers_.uploadScene(RenderScene::instance());
   buffers_.uploadStreams(plan_);
   currentProgram_ = 0;
   glFrontFace(GL_CW);
   glCullFace(GL_BACK);
-  if (plan_.cameras.empty()) {
+  // Screen cameras come last: without one (none enabled, or an overlay covers the screen) the
+  // screen is only cleared.
+  const bool toScreen = !plan_.cameras.empty() && !plan_.cameras.back().targetTexture;
+  if (!toScreen) {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, width, height);
     glDepthMask(GL_TRUE);
@@ -168,7 +172,7 @@ void GlRenderer::render(World& world) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   }
   // Cameras drawing to the screen share the scaled target, so one stretch shows them all.
-  float scale = renderScale();
+  float scale = toScreen ? renderScale() : 1.0f;
   int scaledWidth = width, scaledHeight = height;
   if (scale < 1.0f) {
     scaledWidth = std::max(1, static_cast<int>(std::lround(static_cast<float>(width) * scale)));
