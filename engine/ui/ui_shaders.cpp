@@ -14,7 +14,7 @@ namespace {
 //
 // llvmpipe runs every branch of a shader for every fragment, so each kind has its own program
 // and a pixel pays for its own shape only; the shapes avoid trigonometry and per-fragment
-// normalisation.
+// normalisation. A quad has one colour: flat, it is not interpolated for every pixel.
 constexpr const char* kVertex = R"(
 layout(location = 0) in vec2 aPos;
 layout(location = 1) in vec2 aLocal;
@@ -22,7 +22,7 @@ layout(location = 2) in vec4 aColor;
 layout(location = 3) in vec4 aParams;
 uniform vec2 uScreen;
 out vec2 vLocal;
-out vec4 vColor;
+flat out vec4 vColor;
 flat out vec4 vParams;
 void main() {
   vLocal = aLocal;
@@ -33,9 +33,9 @@ void main() {
 )";
 
 #define UI_FRAGMENT_INPUTS \
-  "in vec2 vLocal;\n"      \
-  "in vec4 vColor;\n"      \
-  "flat in vec4 vParams;\n" \
+  "in vec2 vLocal;\n"        \
+  "flat in vec4 vColor;\n"   \
+  "flat in vec4 vParams;\n"  \
   "out vec4 fragColor;\n"
 
 constexpr const char* kSolid = UI_FRAGMENT_INPUTS R"(
