@@ -1,6 +1,8 @@
 #pragma once
-// Counts heap allocations made by this process (the benchmark binary replaces the global
-// operator new), so a benchmark can report allocations per frame and bytes still held.
+// Heap allocations made by this process (the benchmark binary links the counting allocator:
+// operator new and the physics library's blocks), so a benchmark can report allocations per frame
+// and bytes still held. With REDOUBT_ALLOC_TRACE=N a benchmark that turns tracing on around its
+// steady frames (engine::setAllocationTrace) prints a backtrace of the first N made there.
 #include <benchmark/benchmark.h>
 
 #include <cstddef>

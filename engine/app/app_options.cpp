@@ -56,6 +56,8 @@ std::string appHelpText() {
   --fullscreen           start in full screen
   --level ENV:LEVEL      start a level directly (environment and level, from 1)
   --frame-stats          show frames per second and draw calls in the window's title
+  --memory-report        at exit, print our heap's peak and current size apart from SQLite's,
+                         other libraries' and the graphics driver's, and the resident peak
   --screenshot FILE      save the last frame as a PNG when the run ends
   --audio-out FILE       headless: write the sound mix to a WAV file (float, 44.1 kHz stereo)
   --log-level LEVEL      debug, info, warning or error (default info)
@@ -86,6 +88,7 @@ bool parseAppOptions(int argc, const char* const* argv, AppOptions& o, std::stri
     else if (a == "--fullscreen") o.fullscreen = true;
     else if (a == "--frame-stats") o.frameStats = true;
     else if (a == "--world-hash") o.worldHash = true;
+    else if (a == "--memory-report") o.memoryReport = true;
     else if (a == "--script") { if (!value(v)) return false; o.script = v; }
     else if (a == "--content") { if (!value(v)) return false; o.contentDir = v; }
     else if (a == "--data-dir") { if (!value(v)) return false; o.dataDir = v; }

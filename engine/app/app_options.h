@@ -17,6 +17,7 @@ struct AppOptions {
   bool fullscreen = false;
   bool frameStats = false;        // frame rate and draw calls in the window's title
   bool worldHash = false;         // the summary ends with a hash of the world's transforms
+  bool memoryReport = false;      // print the heap, SQLite's and the driver's memory at exit
   std::string script;
   std::string contentDir;         // empty: the installed content folder, else the build tree's
   std::string dataDir;            // empty: $XDG_DATA_HOME/redoubt or ~/.local/share/redoubt

@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "engine/app/content_location.h"
+#include "engine/app/memory_report.h"
 #include "engine/app/network_reachability.h"
 #include "engine/app/spawn_detached.h"
 #include "engine/content/content_library.h"
@@ -215,6 +216,8 @@ int Application::run() {
   if (!startSession()) return usageError_ ? 2 : 3;
 
   platform_->runLoop([this] { return runFrame(); });
+  // Measured with the last scene still loaded.
+  if (options_.memoryReport) std::printf("%s\n", formatMemoryReport(measureMemory()).c_str());
   if (sessionFailed_) return exitCode_;
   if (!options_.screenshot.empty() && !platform_->saveScreenshot(options_.screenshot)) {
     logError("screenshot: could not save ", options_.screenshot);
