@@ -8,7 +8,9 @@
 #include "alloc_counter.h"
 #include "engine/app/services.h"
 #include "engine/content/content_library.h"
+#include "engine/core/heap_stats.h"
 #include "engine/core/world.h"
+#include "engine/physics/physics_allocator.h"
 #include "engine/physics/physics_world.h"
 #include "engine/render/screen.h"
 #include "engine/store/key_value_store.h"
@@ -85,16 +87,22 @@ void BM_BattleFrameVehicles(benchmark::State& state) {
           i / 2, 3.0f * i);
   }
   // Into the steady state: driving, aiming, firing, and projectiles expiring as new ones fly;
-  // long enough that every bomber has dropped its kind of bomb once.
-  for (int i = 0; i < 30 * 60; ++i) Frame(world);
+  // at least long enough that every bomber has dropped its kind of bomb once. The argument is
+  // the warm-up in seconds: what is still first made late in a battle shows after a long one.
+  for (int64_t i = 0; i < state.range(0) * 60; ++i) Frame(world);
   size_t objectsBefore = world.objectCount();
 
   uint64_t allocsBefore = bench::allocStats().allocations;
+  engine::setAllocationTrace(true);
   for (auto _ : state) Frame(world);
+  engine::setAllocationTrace(false);
   bench::requireNoAllocations(state, bench::allocStats().allocations - allocsBefore);
   state.counters["objects"] = static_cast<double>(objectsBefore);
+  state.counters["heap_MiB"] = static_cast<double>(engine::heapStats().bytes) / (1024.0 * 1024.0);
+  state.counters["physics_chunks"] = static_cast<double>(engine::physicsBlockStats().chunks);
+  state.counters["physics_large"] = static_cast<double>(engine::physicsBlockStats().large);
   engine::services() = engine::Services{};
 }
-BENCHMARK(BM_BattleFrameVehicles)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BattleFrameVehicles)->Arg(30)->Arg(120)->ArgName("warmup_s")->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -1,5 +1,5 @@
-// The counting allocator: replaces the global operator new and delete and routes the physics
-// library's allocations through the same counters, so heapStats() sees our whole heap apart from
+// The counting allocator: replaces the global operator new and delete and backs the physics
+// library's block recycler with the same counters, so heapStats() sees our whole heap apart from
 // the graphics driver's and SQLite's (which keeps its own figures). Linked into the executable
 // and the benchmarks only (CMake keeps it out of the engine library), so the tests run on the
 // standard allocator. Sanitizer builds keep their own allocator and count nothing.
@@ -14,7 +14,6 @@
 
 #ifndef REDOUBT_NO_COUNTING_HEAP
 
-#include <LinearMath/btAlignedAllocator.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -22,6 +21,7 @@
 #include <new>
 
 #include "engine/core/heap_stats.h"
+#include "engine/physics/physics_allocator.h"
 
 #if __has_include(<execinfo.h>)
 #include <execinfo.h>
@@ -99,7 +99,7 @@ void physicsRelease(void* p) { release(p, 0); }
 // Before any other static object, so no physics block is made by one allocator and freed by the other.
 struct InstallCounting {
   InstallCounting() {
-    btAlignedAllocSetCustom(physicsAllocate, physicsRelease);
+    engine::installPhysicsAllocator({physicsAllocate, physicsRelease});
     engine::noteHeapCounted();
   }
 };

@@ -79,13 +79,36 @@ class PairFilter final : public btOverlapFilterCallback {
   const std::array<LayerMask, kLayerCount>& layers_;
 };
 
+// The solver's work arrays sized for a heavy battle up front: they otherwise grow (by
+// allocating) whenever a step has more contacts than any before, late into a battle.
+class ReservedSolver final : public btSequentialImpulseConstraintSolver {
+ public:
+  ReservedSolver() {
+    m_tmpSolverBodyPool.reserve(256);
+    m_tmpSolverContactConstraintPool.reserve(512);
+    m_tmpSolverContactFrictionConstraintPool.reserve(1024);
+    m_orderTmpConstraintPool.reserve(512);
+    m_orderFrictionConstraintPool.reserve(1024);
+  }
+};
+
+// Bullet's default pools hold 4096 manifolds and 4096 pair algorithms (4.4 MiB); a played level
+// keeps a few dozen, the heavy-battle benchmark up to about 470. Past its pool Bullet allocates
+// through the block recycler, which keeps the blocks for the next pairs.
+inline btDefaultCollisionConstructionInfo collisionPools() {
+  btDefaultCollisionConstructionInfo info;
+  info.m_defaultMaxPersistentManifoldPoolSize = 256;
+  info.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+  return info;
+}
+
 struct PhysicsWorld::Bullet {
   explicit Bullet(const std::array<LayerMask, kLayerCount>& layers) : filter(layers) {}
 
-  btDefaultCollisionConfiguration configuration;
+  btDefaultCollisionConfiguration configuration{collisionPools()};
   btCollisionDispatcher dispatcher{&configuration};
   btDbvtBroadphase broadphase;
-  btSequentialImpulseConstraintSolver solver;
+  ReservedSolver solver;
   btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
   PairFilter filter;
 };
