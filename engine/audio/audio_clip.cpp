@@ -1,5 +1,7 @@
 #include "engine/audio/audio_clip.h"
 
+#include <algorithm>
+#include <cmath>
 #include <mutex>
 
 namespace engine {
@@ -15,6 +17,22 @@ AudioClip::AudioClip(std::string name, int channels, std::vector<float> samples)
   samples_.resize(static_cast<size_t>(frames_) * channels_);
 }
 
+AudioClip AudioClip::compact(std::string name, int channels, std::vector<float> samples) {
+  AudioClip clip(std::move(name), channels, {});
+  clip.frames_ = static_cast<int>(samples.size() / clip.channels_);
+  const size_t n = static_cast<size_t>(clip.frames_) * clip.channels_;
+  float peak = 0.0f;
+  for (size_t i = 0; i < n; ++i) peak = std::max(peak, std::fabs(samples[i]));
+  clip.step_ = peak > 0.0f ? peak / 32767.0f : 1.0f;  // a silent clip: every step 0
+  const float toSteps = 1.0f / clip.step_;
+  clip.compact_.resize(n);
+  for (size_t i = 0; i < n; ++i) {
+    clip.compact_[i] = static_cast<int16_t>(std::clamp(std::lrint(samples[i] * toSteps), -32767L, 32767L));
+  }
+  std::vector<float>().swap(samples);
+  return clip;
+}
+
 AudioClip::AudioClip(std::string name, std::function<AudioClip()> make)
     : name_(std::move(name)), ready_(false), deferred_(std::make_unique<Deferred>()) {
   deferred_->make = std::move(make);
@@ -28,6 +46,8 @@ AudioClip& AudioClip::operator=(AudioClip&& other) noexcept {
   channels_ = other.channels_;
   frames_ = other.frames_;
   samples_ = std::move(other.samples_);
+  compact_ = std::move(other.compact_);
+  step_ = other.step_;
   ready_.store(other.ready_.load(std::memory_order_acquire), std::memory_order_release);
   deferred_ = std::move(other.deferred_);
   other.frames_ = 0;
@@ -44,14 +64,10 @@ void AudioClip::build() const {
   deferred_->make = nullptr;
   channels_ = made.channels();
   frames_ = made.frames();
-  samples_ = std::move(made).releaseSamples();
+  samples_ = std::move(made.samples_);
+  compact_ = std::move(made.compact_);
+  step_ = made.step_;
   ready_.store(true, std::memory_order_release);
-}
-
-std::vector<float> AudioClip::releaseSamples() && {
-  build();
-  frames_ = 0;
-  return std::move(samples_);
 }
 
 }  // namespace engine

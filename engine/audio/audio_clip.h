@@ -1,5 +1,7 @@
 #pragma once
-// A sound in memory: PCM float samples at the mixer rate, mono or interleaved stereo.
+// A sound in memory: PCM samples at the mixer rate, mono or interleaved stereo, held as floats
+// or (compact clips, half the memory: the music loops are megabytes) as 16-bit steps of the
+// clip's own peak, which keeps every sample within 1/65534 of the peak (about -96 dB).
 // Clips are made by code (see synth_buffer.h) and never change once made, so the mixer's
 // thread reads their samples without a lock. A clip must outlive every source that plays it;
 // clips of the AudioClipLibrary live for the whole program.
@@ -8,6 +10,7 @@
 // call that needs its samples or length, whichever comes first. Until then ready() is false; the
 // mixer only asks ready() and holds a source on a clip that is not, so it never waits.
 #include <atomic>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -24,6 +27,8 @@ class AudioClip {
   // `samples` holds frames × channels values, interleaved; channels is 1 or 2 (anything else
   // is read as mono). A trailing partial frame is dropped.
   AudioClip(std::string name, int channels, std::vector<float> samples);
+  // The same, stored compact; `samples` is freed before the call returns.
+  static AudioClip compact(std::string name, int channels, std::vector<float> samples);
   // Made by `make` when first needed; the clip keeps `name` whatever `make` calls its own.
   AudioClip(std::string name, std::function<AudioClip()> make);
   AudioClip(AudioClip&& other) noexcept;
@@ -41,9 +46,17 @@ class AudioClip {
   int frames() const { return built().frames_; }
   // Seconds at the mixer rate.
   float length() const { return static_cast<float>(frames()) / kMixRate; }
-  const float* samples() const { return built().samples_.data(); }
-  // Hands the samples over (to rebuild the clip under another name, say).
-  std::vector<float> releaseSamples() &&;
+  bool isCompact() const { return !built().compact_.empty(); }
+  // Float clips only (null for a compact one): the samples, interleaved.
+  const float* samples() const { return isCompact() ? nullptr : samples_.data(); }
+  // Compact clips only: the 16-bit steps and the size of a step.
+  const int16_t* compactSamples() const { return built().compact_.data(); }
+  float compactStep() const { return built().step_; }
+  // Sample `index` (frame × channels + channel) of either kind.
+  float sample(size_t index) const {
+    const AudioClip& c = built();
+    return c.compact_.empty() ? c.samples_[index] : static_cast<float>(c.compact_[index]) * c.step_;
+  }
 
  private:
   struct Deferred;
@@ -56,6 +69,8 @@ class AudioClip {
   mutable int channels_ = 1;
   mutable int frames_ = 0;
   mutable std::vector<float> samples_;
+  mutable std::vector<int16_t> compact_;
+  mutable float step_ = 0.0f;
   mutable std::atomic<bool> ready_{true};
   std::unique_ptr<Deferred> deferred_;
 };

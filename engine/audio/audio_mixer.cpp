@@ -71,8 +71,18 @@ void AudioMixer::mixSource(AudioSource& s, float* out, int frames) {
     s.position_ = 0.0;
     return;
   }
-  const float* data = clip->samples();
-  const bool stereo = clip->channels() == 2;
+  if (clip->isCompact()) {
+    const int16_t* steps = clip->compactSamples();
+    const float step = clip->compactStep();
+    mixFrames(s, out, frames, n, clip->channels() == 2, [steps, step](int i) { return steps[i] * step; });
+  } else {
+    const float* data = clip->samples();
+    mixFrames(s, out, frames, n, clip->channels() == 2, [data](int i) { return data[i]; });
+  }
+}
+
+template <class Read>
+void AudioMixer::mixFrames(AudioSource& s, float* out, int frames, int n, bool stereo, Read data) {
   const bool loop = s.loop_;
   const float volume = std::clamp(s.volume_, 0.0f, 1.0f);
   const double step = std::max(0.0f, s.pitch_);
@@ -93,10 +103,12 @@ void AudioMixer::mixSource(AudioSource& s, float* out, int frames) {
     if (i1 >= n) i1 = loop ? 0 : i0;  // a looping clip blends into its start
     float l, r;
     if (stereo) {
-      l = data[2 * i0] + (data[2 * i1] - data[2 * i0]) * f;
-      r = data[2 * i0 + 1] + (data[2 * i1 + 1] - data[2 * i0 + 1]) * f;
+      const float l0 = data(2 * i0), l1 = data(2 * i1), r0 = data(2 * i0 + 1), r1 = data(2 * i1 + 1);
+      l = l0 + (l1 - l0) * f;
+      r = r0 + (r1 - r0) * f;
     } else {
-      l = r = data[i0] + (data[i1] - data[i0]) * f;
+      const float m0 = data(i0), m1 = data(i1);
+      l = r = m0 + (m1 - m0) * f;
     }
     out[2 * i] += l * volume;
     out[2 * i + 1] += r * volume;

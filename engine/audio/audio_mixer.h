@@ -54,6 +54,8 @@ class AudioMixer {
   void attach(AudioSource& source);
   void detach(AudioSource& source);
   void mixSource(AudioSource& source, float* out, int frames);
+  template <class Read>
+  void mixFrames(AudioSource& source, float* out, int frames, int clipFrames, bool stereo, Read read);
 
   // Frames per pass through the buses: any buffer size is mixed in pieces of at most this.
   static constexpr int kChunkFrames = 256;

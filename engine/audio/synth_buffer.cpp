@@ -53,15 +53,25 @@ void SynthBuffer::echo(float delaySeconds, float feedback) {
     const double generations = std::log(1e-3) / std::log(std::fabs(feedback));
     passes = 1 + static_cast<int>(std::ceil(generations * d / frames_));
   }
-  const std::vector<float> dry = samples_;
+  if (!loop_) {
+    // In place: y[i - delay] is already final when y[i] is made.
+    for (std::ptrdiff_t i = step; i < n; ++i) samples_[i] += feedback * samples_[i - step];
+    return;
+  }
+  // The passes as one stream: pass p's sample i is y[p·n + i] = x[i] + feedback · y[p·n + i - delay],
+  // where y before the stream's start is x. The input x is read from the buffer until the
+  // last pass overwrites it, so only the last `delay` values of y are kept (a ring), not a copy
+  // of the whole buffer.
+  std::vector<float> ring(static_cast<size_t>(step));
+  for (std::ptrdiff_t i = 0; i < step; ++i) ring[static_cast<size_t>(i)] = samples_[n - step + i];
+  size_t at = 0;  // the ring slot holding y[k - delay], overwritten by y[k]
   for (int pass = 0; pass < passes; ++pass) {
+    const bool last = pass + 1 == passes;
     for (std::ptrdiff_t i = 0; i < n; ++i) {
-      std::ptrdiff_t j = i - step;
-      if (j < 0) {
-        if (!loop_) continue;
-        j += n;
-      }
-      samples_[i] = dry[i] + feedback * samples_[j];
+      const float y = samples_[i] + feedback * ring[at];
+      ring[at] = y;
+      if (++at == ring.size()) at = 0;
+      if (last) samples_[i] = y;
     }
   }
 }
@@ -111,7 +121,7 @@ void SynthBuffer::closeLoop(float loopSeconds) {
 }
 
 AudioClip SynthBuffer::toClip(std::string name) && {
-  return AudioClip(std::move(name), channels_, std::move(samples_));
+  return AudioClip::compact(std::move(name), channels_, std::move(samples_));
 }
 
 }  // namespace engine

@@ -66,6 +66,7 @@ class SynthBuffer {
   // that run on continuously (engines, wind) rather than note-based loops.
   void closeLoop(float loopSeconds);
 
+  // The finished sound as a compact clip (16-bit steps of its peak; see AudioClip).
   AudioClip toClip(std::string name) &&;
 
  private:

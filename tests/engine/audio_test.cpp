@@ -546,4 +546,106 @@ TEST(Synth, LoopBuffersCarrySoundsAndEchoesOverTheLoopPoint) {
   EXPECT_NEAR(drone.at(0) - drone.at(drone.frames() - 1), step, 0.01f);
 }
 
+// Procedural clips are stored as 16-bit steps of their own peak: every sample comes back within
+// half a step, loud clips past 1 are not clipped, and a silent one stays silent.
+TEST(AudioClip, CompactClipsKeepEverySampleWithinHalfAStepOfTheirPeak) {
+  struct Case {
+    const char* name;
+    int channels;
+    float amplitude;
+  };
+  const Case cases[] = {{"mono", 1, 0.7f}, {"stereo", 2, 0.9f}, {"louder than full scale", 2, 1.6f}, {"silent", 1, 0.0f}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<float> s(2001 * c.channels);
+    for (size_t i = 0; i < s.size(); ++i) s[i] = c.amplitude * std::sin(0.013f * i) * (i % 3 == 0 ? -1.0f : 1.0f);
+    if (c.channels == 2) s.push_back(0.25f);  // a partial frame, dropped as by a float clip
+    const AudioClip plain("plain", c.channels, s);
+    const AudioClip compact = AudioClip::compact("compact", c.channels, s);
+    ASSERT_TRUE(compact.isCompact());
+    EXPECT_EQ(compact.samples(), nullptr);
+    EXPECT_EQ(compact.frames(), plain.frames());
+    EXPECT_EQ(compact.channels(), plain.channels());
+    const float halfStep = c.amplitude / 32767.0f / 2.0f;
+    float peak = 0.0f;
+    for (size_t i = 0; i < static_cast<size_t>(plain.frames() * plain.channels()); ++i) {
+      ASSERT_NEAR(compact.sample(i), plain.sample(i), halfStep * 1.01f) << "sample " << i;
+      peak = std::max(peak, std::fabs(compact.sample(i)));
+    }
+    EXPECT_NEAR(peak, c.amplitude, halfStep * 2.0f + 1e-6f);
+  }
+}
+
+// A compact clip plays as its float original does, looped and at another pitch as well.
+TEST_F(AudioTest, ACompactClipMixesAsItsFloatOriginal) {
+  std::vector<float> s(2 * 3000);
+  for (size_t i = 0; i < s.size(); ++i) s[i] = 0.6f * std::sin(0.02f * static_cast<float>(i)) + (i % 2 ? 0.1f : -0.1f);
+  const AudioClip plain("plain", 2, s);
+  const AudioClip compact = AudioClip::compact("compact", 2, s);
+  std::vector<float> outs[2];
+  for (int k = 0; k < 2; ++k) {
+    AudioSource* src = makeSource(k == 0 ? &plain : &compact, /*loop=*/true);
+    src->setPitch(1.37f);
+    src->setVolume(0.8f);
+    src->play();
+    outs[k] = mix(5000);  // over the loop point twice
+    src->stop();
+    world.destroy(&src->object());
+    mix(4 * kMixRate);
+  }
+  const float tolerance = 0.7f / 32767.0f;  // half a step on each channel's interpolated value
+  for (size_t i = 0; i < outs[0].size(); ++i) ASSERT_NEAR(outs[1][i], outs[0][i], tolerance) << "sample " << i;
+}
+
+// The echo works in place (no copy of a music loop's megabytes) and gives exactly what the
+// plain recurrence over a copy of the dry sound gives, passes over the loop point included.
+TEST(Synth, EchoInPlaceMatchesTheRecurrenceOverADryCopy) {
+  struct Case {
+    const char* name;
+    int channels;
+    bool loop;
+    int delayFrames;
+    float feedback;
+  };
+  const Case cases[] = {{"one-shot mono", 1, false, 37, 0.5f},
+                        {"one-shot stereo", 2, false, 400, -0.6f},
+                        {"loop stereo, many passes", 2, true, 300, 0.9f},
+                        {"loop mono, delay near the length", 1, true, 990, 0.3f}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SynthBuffer b(1000.0f / kMixRate, c.channels, c.loop);
+    ASSERT_EQ(b.frames(), 1000);
+    uint32_t seed = 5;
+    for (int f = 0; f < b.frames(); ++f) {
+      for (int ch = 0; ch < c.channels; ++ch) {
+        seed = seed * 1664525u + 1013904223u;
+        b.add(f, ch, static_cast<float>(seed >> 8) / 16777216.0f - 0.5f);
+      }
+    }
+    // The recurrence as written out: y[i] = x[i] + feedback · y[i - delay], repeated over the
+    // loop point until the wrapped echoes have died away.
+    const std::ptrdiff_t n = b.frames() * c.channels, step = c.delayFrames * c.channels;
+    std::vector<float> dry(static_cast<size_t>(n)), want;
+    for (std::ptrdiff_t i = 0; i < n; ++i) dry[i] = b.at(static_cast<int>(i / c.channels), static_cast<int>(i % c.channels));
+    want = dry;
+    const int passes = c.loop ? 1 + static_cast<int>(std::ceil(std::log(1e-3) / std::log(std::fabs(c.feedback)) *
+                                                                c.delayFrames / b.frames()))
+                              : 1;
+    for (int p = 0; p < passes; ++p) {
+      for (std::ptrdiff_t i = 0; i < n; ++i) {
+        std::ptrdiff_t j = i - step;
+        if (j < 0) {
+          if (!c.loop) continue;
+          j += n;
+        }
+        want[i] = dry[i] + c.feedback * want[j];
+      }
+    }
+    b.echo(static_cast<float>(c.delayFrames) / kMixRate, c.feedback);
+    for (std::ptrdiff_t i = 0; i < n; ++i) {
+      ASSERT_EQ(b.at(static_cast<int>(i / c.channels), static_cast<int>(i % c.channels)), want[i]) << "sample " << i;
+    }
+  }
+}
+
 }  // namespace

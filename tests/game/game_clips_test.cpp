@@ -25,8 +25,8 @@ TEST(GameClips, EveryClipBuildsToAnAudibleSoundWithinFullScale) {
     bool finite = true;
     const int n = clip->frames() * clip->channels();
     for (int i = 0; i < n; ++i) {
-      finite = finite && std::isfinite(clip->samples()[i]);
-      peak = std::max(peak, std::fabs(clip->samples()[i]));
+      finite = finite && std::isfinite(clip->sample(static_cast<size_t>(i)));
+      peak = std::max(peak, std::fabs(clip->sample(static_cast<size_t>(i))));
     }
     EXPECT_TRUE(finite);
     EXPECT_GT(peak, 0.3f);
@@ -43,13 +43,13 @@ TEST(GameClips, LoopsJoinTheirEndToTheirStart) {
     ASSERT_NE(clip, nullptr);
     const int ch = clip->channels();
     const int n = clip->frames();
-    const float* s = clip->samples();
+    auto s = [clip](int i) { return clip->sample(static_cast<size_t>(i)); };
     for (int c = 0; c < ch; ++c) {
       std::vector<float> steps;
-      for (int i = 1; i < n; ++i) steps.push_back(std::fabs(s[i * ch + c] - s[(i - 1) * ch + c]));
+      for (int i = 1; i < n; ++i) steps.push_back(std::fabs(s(i * ch + c) - s((i - 1) * ch + c)));
       std::nth_element(steps.begin(), steps.begin() + steps.size() * 999 / 1000, steps.end());
       const float typical = steps[steps.size() * 999 / 1000];
-      EXPECT_LE(std::fabs(s[c] - s[(n - 1) * ch + c]), typical) << "channel " << c;
+      EXPECT_LE(std::fabs(s(c) - s((n - 1) * ch + c)), typical) << "channel " << c;
     }
   }
 }

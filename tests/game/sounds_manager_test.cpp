@@ -140,7 +140,7 @@ TEST_F(SoundsManagerTest, MenuMusicKeepsRunningWhileOtherMusicRestarts) {
     EXPECT_TRUE(music().isPlaying());
     EXPECT_TRUE(music().loop());
     EXPECT_NEAR(music().time(), c.restarted ? 0.0f : 1000.0f / kMixRate, 1e-6f);
-    EXPECT_FLOAT_EQ(mixed(), music().clip()->samples()[0] * music().volume());
+    EXPECT_FLOAT_EQ(mixed(), music().clip()->sample(0) * music().volume());
     mixed(3 * kMixRate);
     EXPECT_TRUE(music().isPlaying()) << "music loops";
   }
