@@ -1,7 +1,5 @@
 #include "engine/audio/audio_clip.h"
 
-#include <algorithm>
-#include <cmath>
 #include <mutex>
 
 namespace engine {
@@ -17,19 +15,12 @@ AudioClip::AudioClip(std::string name, int channels, std::vector<float> samples)
   samples_.resize(static_cast<size_t>(frames_) * channels_);
 }
 
-AudioClip AudioClip::compact(std::string name, int channels, std::vector<float> samples) {
+AudioClip AudioClip::compact(std::string name, int channels, SampleBlock samples) {
   AudioClip clip(std::move(name), channels, {});
   clip.frames_ = static_cast<int>(samples.size() / clip.channels_);
-  const size_t n = static_cast<size_t>(clip.frames_) * clip.channels_;
-  float peak = 0.0f;
-  for (size_t i = 0; i < n; ++i) peak = std::max(peak, std::fabs(samples[i]));
-  clip.step_ = peak > 0.0f ? peak / 32767.0f : 1.0f;  // a silent clip: every step 0
-  const float toSteps = 1.0f / clip.step_;
-  clip.compact_.resize(n);
-  for (size_t i = 0; i < n; ++i) {
-    clip.compact_[i] = static_cast<int16_t>(std::clamp(std::lrint(samples[i] * toSteps), -32767L, 32767L));
-  }
-  std::vector<float>().swap(samples);
+  samples.truncate(static_cast<size_t>(clip.frames_) * clip.channels_);
+  clip.step_ = samples.toSteps();
+  clip.compact_ = std::move(samples);
   return clip;
 }
 

@@ -17,6 +17,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/audio/sample_block.h"
+
 namespace engine {
 
 // Every clip and the output run at this rate (frames per second).
@@ -27,8 +29,8 @@ class AudioClip {
   // `samples` holds frames × channels values, interleaved; channels is 1 or 2 (anything else
   // is read as mono). A trailing partial frame is dropped.
   AudioClip(std::string name, int channels, std::vector<float> samples);
-  // The same, stored compact; `samples` is freed before the call returns.
-  static AudioClip compact(std::string name, int channels, std::vector<float> samples);
+  // The same, stored compact: the floats become steps where they lie (see SampleBlock).
+  static AudioClip compact(std::string name, int channels, SampleBlock samples);
   // Made by `make` when first needed; the clip keeps `name` whatever `make` calls its own.
   AudioClip(std::string name, std::function<AudioClip()> make);
   AudioClip(AudioClip&& other) noexcept;
@@ -46,16 +48,16 @@ class AudioClip {
   int frames() const { return built().frames_; }
   // Seconds at the mixer rate.
   float length() const { return static_cast<float>(frames()) / kMixRate; }
-  bool isCompact() const { return !built().compact_.empty(); }
+  bool isCompact() const { return built().compact_.holdsSteps(); }
   // Float clips only (null for a compact one): the samples, interleaved.
   const float* samples() const { return isCompact() ? nullptr : samples_.data(); }
   // Compact clips only: the 16-bit steps and the size of a step.
-  const int16_t* compactSamples() const { return built().compact_.data(); }
+  const int16_t* compactSamples() const { return built().compact_.steps(); }
   float compactStep() const { return built().step_; }
   // Sample `index` (frame × channels + channel) of either kind.
   float sample(size_t index) const {
     const AudioClip& c = built();
-    return c.compact_.empty() ? c.samples_[index] : static_cast<float>(c.compact_[index]) * c.step_;
+    return c.compact_.holdsSteps() ? static_cast<float>(c.compact_.steps()[index]) * c.step_ : c.samples_[index];
   }
 
  private:
@@ -69,7 +71,7 @@ class AudioClip {
   mutable int channels_ = 1;
   mutable int frames_ = 0;
   mutable std::vector<float> samples_;
-  mutable std::vector<int16_t> compact_;
+  mutable SampleBlock compact_;
   mutable float step_ = 0.0f;
   mutable std::atomic<bool> ready_{true};
   std::unique_ptr<Deferred> deferred_;

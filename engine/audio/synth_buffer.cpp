@@ -11,7 +11,7 @@ SynthBuffer::SynthBuffer(float seconds, int channels, bool loop)
     : frames_(std::max(1, framesIn(seconds))),
       channels_(channels == 2 ? 2 : 1),
       loop_(loop),
-      samples_(static_cast<size_t>(frames_) * channels_, 0.0f) {}
+      samples_(static_cast<size_t>(frames_) * channels_) {}
 
 int SynthBuffer::wrapSlow(int frame) const {
   frame %= frames_;
@@ -116,7 +116,7 @@ void SynthBuffer::closeLoop(float loopSeconds) {
     }
   }
   frames_ = loopFrames;
-  samples_.resize(static_cast<size_t>(frames_) * channels_);
+  samples_.truncate(static_cast<size_t>(frames_) * channels_);
   loop_ = true;
 }
 

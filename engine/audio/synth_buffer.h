@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/audio/audio_clip.h"
+#include "engine/audio/sample_block.h"
 
 namespace engine {
 
@@ -80,7 +81,7 @@ class SynthBuffer {
   int frames_;
   int channels_;
   bool loop_;
-  std::vector<float> samples_;
+  SampleBlock samples_;
 };
 
 }  // namespace engine

@@ -23,7 +23,7 @@
 #include "engine/core/heap_stats.h"
 #include "engine/physics/physics_allocator.h"
 
-#if __has_include(<execinfo.h>)
+#if __has_include(<execinfo.h>) && !defined(__EMSCRIPTEN__)
 #include <execinfo.h>
 #define REDOUBT_ALLOC_BACKTRACE 1
 #endif

@@ -22,6 +22,7 @@
 #include "engine/audio/synth_filter.h"
 #include "engine/audio/synth_oscillator.h"
 #include "engine/content/content_library.h"
+#include "engine/core/heap_stats.h"
 #include "engine/core/world.h"
 
 using namespace engine;
@@ -546,6 +547,12 @@ TEST(Synth, LoopBuffersCarrySoundsAndEchoesOverTheLoopPoint) {
   EXPECT_NEAR(drone.at(0) - drone.at(drone.frames() - 1), step, 0.01f);
 }
 
+SampleBlock blockOf(const std::vector<float>& v) {
+  SampleBlock b(v.size());
+  std::copy(v.begin(), v.end(), b.begin());
+  return b;
+}
+
 // Procedural clips are stored as 16-bit steps of their own peak: every sample comes back within
 // half a step, loud clips past 1 are not clipped, and a silent one stays silent.
 TEST(AudioClip, CompactClipsKeepEverySampleWithinHalfAStepOfTheirPeak) {
@@ -561,7 +568,7 @@ TEST(AudioClip, CompactClipsKeepEverySampleWithinHalfAStepOfTheirPeak) {
     for (size_t i = 0; i < s.size(); ++i) s[i] = c.amplitude * std::sin(0.013f * i) * (i % 3 == 0 ? -1.0f : 1.0f);
     if (c.channels == 2) s.push_back(0.25f);  // a partial frame, dropped as by a float clip
     const AudioClip plain("plain", c.channels, s);
-    const AudioClip compact = AudioClip::compact("compact", c.channels, s);
+    const AudioClip compact = AudioClip::compact("compact", c.channels, blockOf(s));
     ASSERT_TRUE(compact.isCompact());
     EXPECT_EQ(compact.samples(), nullptr);
     EXPECT_EQ(compact.frames(), plain.frames());
@@ -576,12 +583,30 @@ TEST(AudioClip, CompactClipsKeepEverySampleWithinHalfAStepOfTheirPeak) {
   }
 }
 
+// A sample block counts as our heap, and turning it into steps gives half of it back.
+TEST(AudioClip, ASampleBlockCountsItsBytesAndHalvesThemAsSteps) {
+  const int64_t before = heapStats().bytes;
+  {
+    SampleBlock b(1000);
+    EXPECT_EQ(heapStats().bytes - before, 4000);
+    EXPECT_EQ(b[999], 0.0f);
+    b[10] = -0.5f;
+    b.truncate(600);
+    EXPECT_FLOAT_EQ(b.toSteps() * 32767.0f, 0.5f);
+    EXPECT_EQ(heapStats().bytes - before, 1200);
+    EXPECT_EQ(b.steps()[10], -32767);
+    SampleBlock moved = std::move(b);
+    EXPECT_EQ(heapStats().bytes - before, 1200);
+  }
+  EXPECT_EQ(heapStats().bytes, before);
+}
+
 // A compact clip plays as its float original does, looped and at another pitch as well.
 TEST_F(AudioTest, ACompactClipMixesAsItsFloatOriginal) {
   std::vector<float> s(2 * 3000);
   for (size_t i = 0; i < s.size(); ++i) s[i] = 0.6f * std::sin(0.02f * static_cast<float>(i)) + (i % 2 ? 0.1f : -0.1f);
   const AudioClip plain("plain", 2, s);
-  const AudioClip compact = AudioClip::compact("compact", 2, s);
+  const AudioClip compact = AudioClip::compact("compact", 2, blockOf(s));
   std::vector<float> outs[2];
   for (int k = 0; k < 2; ++k) {
     AudioSource* src = makeSource(k == 0 ? &plain : &compact, /*loop=*/true);
