@@ -93,12 +93,13 @@ class ReservedSolver final : public btSequentialImpulseConstraintSolver {
 };
 
 // Bullet's default pools hold 4096 manifolds and 4096 pair algorithms (4.4 MiB); a played level
-// keeps a few dozen, the heavy-battle benchmark up to about 470. Past its pool Bullet allocates
-// through the block recycler, which keeps the blocks for the next pairs.
+// keeps a few dozen manifolds, the heavy-battle benchmark up to about 470 (and more algorithms:
+// a compound pair's children have their own). Past its pool Bullet allocates through the block
+// recycler, which keeps the blocks for the next pairs.
 inline btDefaultCollisionConstructionInfo collisionPools() {
   btDefaultCollisionConstructionInfo info;
-  info.m_defaultMaxPersistentManifoldPoolSize = 256;
-  info.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+  info.m_defaultMaxPersistentManifoldPoolSize = 512;
+  info.m_defaultMaxCollisionAlgorithmPoolSize = 1024;
   return info;
 }
 
