@@ -52,7 +52,8 @@ std::string appHelpText() {
   --fresh                clear the save data before starting
   --check-content        check every content file and exit (non-zero on errors)
   --window WxH           window size (default 1280x720)
-  --render-scale S       the 3D view's resolution as a share of the window's, 0.25 to 1 (default 1)
+  --render-scale S       the 3D view's resolution as a share of the window's, 0.25 to 1,
+                         over the graphics setting (default: the setting's)
   --fullscreen           start in full screen
   --level ENV:LEVEL      start a level directly (environment and level, from 1)
   --frame-stats          show frames per second and draw calls in the window's title

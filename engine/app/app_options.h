@@ -32,7 +32,8 @@ struct AppOptions {
   float frameTime = 1.0f / 60.0f;  // headless frame time, seconds
   int windowWidth = 1280;
   int windowHeight = 720;
-  float renderScale = 1.0f;  // the 3D view's resolution, a share of the window's each way
+  // The 3D view's resolution, a share of the window's each way; 0: the game's graphics setting.
+  float renderScale = 0.0f;
 };
 
 // Parses argv; false with a message for unknown options or bad values.

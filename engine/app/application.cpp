@@ -178,7 +178,7 @@ int Application::run() {
   setLogFile((std::filesystem::path(dataDir_) / "redoubt.log").string());
   // Rendering the glyphs' distance fields costs more than the rest of start-up together.
   FontAtlas::setCacheFile((std::filesystem::path(dataDir_) / "font-atlas.cache").string());
-  setRenderScale(options_.renderScale);
+  if (options_.renderScale > 0.0f) holdRenderScale(options_.renderScale);
   // Behind an opaque menu the 3D view is not drawn, windowed or not (headless plans alike).
   static const bool coverAdded = [] {
     overlayCoverTests().push_back(uiCoversScreen);

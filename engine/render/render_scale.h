@@ -8,7 +8,11 @@ namespace engine {
 inline constexpr float kMinRenderScale = 0.25f;
 
 float renderScale();
-// Clamped to [kMinRenderScale, 1]; anything not a number is taken as 1.
+// Clamped to [kMinRenderScale, 1]; anything not a number is taken as 1. Ignored while held.
 void setRenderScale(float scale);
+// Sets the scale and keeps it against later setRenderScale calls (a scale chosen for the run,
+// as for measuring, over the graphics setting); releaseRenderScale lets them in again.
+void holdRenderScale(float scale);
+void releaseRenderScale();
 
 }  // namespace engine

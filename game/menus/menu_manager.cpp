@@ -41,6 +41,7 @@ void MenuManager::start() {
   SelectMenu(EnumMenus::MainMenu);
   SetLevelsLockStatus();
   InitializeSoundMusic();
+  InitializeGraphics();
   CheckLeftRightControls();
   SetGunInfo(ScriptGlobal::g_SelectedGun);
   SetGunsLockStatus();

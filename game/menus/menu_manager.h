@@ -43,6 +43,9 @@ class MenuManager : public engine::Component, public VideoRewardMenu {
   EnumSounds m_SoundAchievement = EnumSounds::Achievement;
   engine::Ref<engine::Slider> m_sldMusic, m_sldSound;
   engine::Ref<engine::Toggle> m_togLeftRightControls;  // on = left-hand layout
+  engine::Ref<engine::Text> m_TxtGraphics;              // the graphics level's name
+  // The graphics level, 0 the highest: it sets the 3D view's resolution (kept in the store).
+  int m_GraphicsQuality = 0;
   int gunNo = 0;  // the gun whose purchase is being confirmed
 
   engine::ObjectRef m_PnlMainMenu, m_PnlGunSelection, m_PnlEnvironmentSelection, m_PnlSettings, m_PnlPause,
@@ -105,6 +108,10 @@ class MenuManager : public engine::Component, public VideoRewardMenu {
   void CheckLeftRightControls();
   void SoundSlider();
   void MusicSlider();
+  // Steps the graphics level down, from the lowest back to the highest, and keeps it.
+  void OnBtnGraphicsClick();
+  // The stored graphics level, applied (at start).
+  void InitializeGraphics();
 
   // Gun shop.
   void SetGunInfo(int GunIndex);

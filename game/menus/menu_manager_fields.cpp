@@ -10,6 +10,7 @@ REDOUBT_COMPONENT(MenuManager) {
   t.field("m_sldMusic", &MenuManager::m_sldMusic);
   t.field("m_sldSound", &MenuManager::m_sldSound);
   t.field("m_togLeftRightControls", &MenuManager::m_togLeftRightControls);
+  t.field("m_TxtGraphics", &MenuManager::m_TxtGraphics);
   t.field("gunNo", &MenuManager::gunNo);
   t.field("m_PnlMainMenu", &MenuManager::m_PnlMainMenu);
   t.field("m_PnlGunSelection", &MenuManager::m_PnlGunSelection);
@@ -103,6 +104,7 @@ REDOUBT_COMPONENT(MenuManager) {
   t.method("btnPrivacyPolicy", &MenuManager::btnPrivacyPolicy);
   t.method("ResetValues", &MenuManager::ResetValues);
   t.method("TogglePressed", &MenuManager::TogglePressed);
+  t.method("OnBtnGraphicsClick", &MenuManager::OnBtnGraphicsClick);
   t.method("CheckLeftRightControls", &MenuManager::CheckLeftRightControls);
   t.method("SoundSlider", &MenuManager::SoundSlider);
   t.method("MusicSlider", &MenuManager::MusicSlider);

@@ -1,14 +1,53 @@
-// MenuManager: the settings — music and sound volumes, and the left/right control layout.
+// MenuManager: the settings — music and sound volumes, the left/right control layout and the
+// graphics level.
+#include <iterator>
+
 #include "engine/audio/audio_source.h"
+#include "engine/core/log.h"
 #include "engine/core/scene_object.h"
+#include "engine/render/render_scale.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/toggle.h"
 #include "game/audio/sounds_manager.h"
 #include "game/core/player_prefs_manager.h"
+#include "game/core/prefs_store.h"
 #include "game/core/script_global.h"
 #include "game/menus/menu_manager.h"
 
 using Prefs = PlayerPrefsManager::EnumPlayerPrefs;
+
+namespace {
+
+// A software-filled or slow phone GPU pays for every 3D pixel; the interface keeps the
+// screen's resolution at every level.
+struct GraphicsLevel {
+  const char* name;
+  float renderScale;
+};
+constexpr GraphicsLevel kGraphicsLevels[] = {{"HIGH", 1.0f}, {"MEDIUM", 0.75f}, {"LOW", 0.5f}};
+constexpr int kGraphicsLevelCount = static_cast<int>(std::size(kGraphicsLevels));
+const char* const kGraphicsKey = "GraphicsQuality";
+
+}  // namespace
+
+void MenuManager::InitializeGraphics() {
+  prefs::ReadInt(kGraphicsKey, m_GraphicsQuality);
+  if (m_GraphicsQuality < 0 || m_GraphicsQuality >= kGraphicsLevelCount) {
+    engine::logWarning("Settings: stored ", kGraphicsKey, " = ", m_GraphicsQuality, " names no graphics level; ",
+                       kGraphicsLevels[0].name, " is used");
+    m_GraphicsQuality = 0;
+  }
+  const GraphicsLevel& level = kGraphicsLevels[m_GraphicsQuality];
+  engine::setRenderScale(level.renderScale);
+  if (engine::Text* t = m_TxtGraphics.get()) t->setText(level.name);
+}
+
+void MenuManager::OnBtnGraphicsClick() {
+  PlayClickSound();
+  m_GraphicsQuality = (m_GraphicsQuality + 1) % kGraphicsLevelCount;
+  prefs::WriteInt(kGraphicsKey, m_GraphicsQuality);
+  InitializeGraphics();
+}
 
 void MenuManager::InitializeSoundMusic() {
   // Without notifying: loading the stored volumes is no change to save again.

@@ -310,13 +310,19 @@ def settings():
             obj("Slider", [rect((380, 64), (-48, 0), (1, 0.5), pivot=(1, 0.5)),
                            {"type": "Slider", "value": 1, "onValueChanged": [call(handler)]}]),
         ])
-    return dialog("Settings", (680, 480), grow=False, children=[
+    return dialog("Settings", (680, 592), grow=False, children=[
         title("SETTINGS", y=-28, size=44),
         slider_row("Music", "MUSIC", -112, "MusicSlider"),
         slider_row("Sound", "SOUND", -192, "SoundSlider"),
         obj("LeftHand", [rect((584, 72), (0, -276), (0.5, 1), pivot=(0.5, 1)),
                          {"type": "Toggle", "onValueChanged": [call("TogglePressed")]}], [
             obj("Caption", [rect((-96, 0), (48, 0), (0, 0), (1, 1)), text("LEFT-HAND CONTROLS", 28, align="MiddleLeft")]),
+        ]),
+        # Each tap steps the 3D view's detail down a level, from the lowest back to the highest.
+        obj("Graphics", [rect((0, 72), (0, -364), (0, 1), (1, 1), (0.5, 1))], [
+            obj("Caption", [rect((180, 72), (48, 0), (0, 0.5), pivot=(0, 0.5)), text("GRAPHICS", 28, align="MiddleLeft")]),
+            push_button("Quality", "HIGH", (260, 72), (-48, 0), GREY, call("OnBtnGraphicsClick"), anchor=(1, 0.5), pivot=(1, 0.5),
+                        font=28),
         ]),
         push_button("Done", "DONE", (260, 84), (0, 32), BLUE, call("OnBtnBackClick")),
     ])
@@ -462,6 +468,7 @@ def menu_manager():
         "m_sldMusic": f"{C}/Settings/Music/Slider",
         "m_sldSound": f"{C}/Settings/Sound/Slider",
         "m_togLeftRightControls": f"{C}/Settings/LeftHand",
+        "m_TxtGraphics": f"{C}/Settings/Graphics/Quality/Label",
     }
     for panel, name in [("MainMenu", "MainMenu"), ("GunSelection", "GunSelection"), ("EnvironmentSelection", "EnvironmentSelection"),
                         ("Settings", "Settings"), ("Pause", "Pause"), ("GameComplete", "GameComplete"), ("GameOver", "GameOver"),
