@@ -24,6 +24,7 @@
 #include "engine/math/rotation.h"
 #include "engine/render/gl/gl_api.h"
 #include "engine/render/particle_emitter.h"
+#include "engine/render/render_scale.h"
 
 using namespace engine;
 
@@ -81,8 +82,9 @@ void replayExplosions(World& world, uint64_t frame) {
 void BM_RenderBattleFrame(benchmark::State& state) {
   if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 0);
   AppOptions options;
-  options.windowWidth = 1280;
-  options.windowHeight = 720;
+  options.windowWidth = static_cast<int>(state.range(0));
+  options.windowHeight = static_cast<int>(state.range(1));
+  setRenderScale(static_cast<float>(state.range(2)) / 100.0f);
   std::unique_ptr<Platform> platform = makeDesktopPlatform();
   if (!platform->open(options)) {
     state.SkipWithError("no window or GL context can be made here");
@@ -134,7 +136,16 @@ void BM_RenderBattleFrame(benchmark::State& state) {
   state.counters["particles"] = s.particles;
   state.counters["allocs_per_frame"] = static_cast<double>(allocs) / static_cast<double>(ms.size());
   if (const char* file = std::getenv("REDOUBT_BENCH_SCREENSHOT")) platform->saveScreenshot(file);
+  setRenderScale(1.0f);
 }
-BENCHMARK(BM_RenderBattleFrame)->Iterations(300)->Unit(benchmark::kMillisecond);
+// Window width, height and the 3D render scale in percent.
+BENCHMARK(BM_RenderBattleFrame)
+    ->ArgNames({"w", "h", "scale"})
+    ->Args({1280, 720, 100})
+    ->Args({2400, 1080, 100})
+    ->Args({2400, 1080, 75})
+    ->Args({2400, 1080, 50})
+    ->Iterations(300)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -223,9 +223,11 @@ void FramePlanner::planParticles(World& world, const CameraPlan& cam, const Vec3
     std::sort(sorted_.begin(), sorted_.end(), [](const Sorted& a, const Sorted& b) { return a.depth > b.depth; });
     const int firstVertex = static_cast<int>(out.particleVertices.size());
     for (const Sorted& s : sorted_) expandParticles(*emitters[static_cast<size_t>(s.index)], cam, out);
-    const int particles = (static_cast<int>(out.particleVertices.size()) - firstVertex) / 4;
+    const int particles = (static_cast<int>(out.particleVertices.size()) - firstVertex) / kParticleCorners;
+    if (particles == 0) continue;
     out.items.push_back(
-        DrawItem{DrawKind::Particles, blend, MeshKind::Quad, MeshDetail::Full, -1, firstVertex / 4, particles, 2 * particles});
+        DrawItem{DrawKind::Particles, blend, MeshKind::Quad, MeshDetail::Full, -1, firstVertex / kParticleCorners, particles,
+                 kParticleTriangles * particles});
     out.stats.particles += particles;
   }
 }
@@ -234,25 +236,29 @@ void FramePlanner::expandParticles(const ParticleEmitter& e, const CameraPlan& c
   const SceneObject& o = e.object();
   const Camera& c = *cam.camera;
   Vec3 right, up;
-  if (e.alignment == ParticleAlignment::Local) {
-    right = o.right();
-    up = o.up();
-  } else {
+  const bool billboard = e.alignment != ParticleAlignment::Local;
+  if (billboard) {
     right = c.object().right();
     up = c.object().up();
+  } else {
+    right = o.right();
+    up = o.up();
   }
+  const Vec3 forward = c.object().forward();
   const Mat4& toWorld = o.localToWorld();
   const auto softness = static_cast<uint8_t>(std::clamp(e.softness, 0.0f, 1.0f) * 255.0f);
   for (const Particle& p : e.particles()) {
     const float t = p.lifeFraction();
-    const float half = 0.5f * p.sizeScale * (e.startSize + (e.endSize - e.startSize) * t);
+    float half = 0.5f * p.sizeScale * (e.startSize + (e.endSize - e.startSize) * t);
     const Vec3 center = e.worldSpace ? p.position : Vec3(toWorld * Vec4(p.position, 1.0f));
+    // A puff next to the eye would cover the screen in layers: held to a share of its distance.
+    if (billboard) half = std::min(half, kMaxParticleSpan * std::max(glm::dot(center - cam.position, forward), 0.0f));
+    if (half <= 0.0f) continue;
     const Rgba8 color = toRgba8(lerp(e.startColor, e.endColor, t) * e.tint);
-    const Vec3 r = right * half, u = up * half;
-    out.particleVertices.push_back(ParticleVertex{center - r - u, color, 0, 0, softness, 0});
-    out.particleVertices.push_back(ParticleVertex{center + r - u, color, 255, 0, softness, 0});
-    out.particleVertices.push_back(ParticleVertex{center + r + u, color, 255, 255, softness, 0});
-    out.particleVertices.push_back(ParticleVertex{center - r + u, color, 0, 255, softness, 0});
+    for (const OctagonCorner& k : kParticleOctagon) {
+      const float x = (static_cast<float>(k.u) / 127.5f - 1.0f) * half, y = (static_cast<float>(k.v) / 127.5f - 1.0f) * half;
+      out.particleVertices.push_back(ParticleVertex{center + right * x + up * y, color, k.u, k.v, softness, 0});
+    }
   }
 }
 

@@ -81,13 +81,27 @@ struct CameraPlan {
   std::array<PointLightData, kMaxPointLights> pointLights{};
 };
 
-// One particle corner (four per particle): world position, colour, corner (0 or 255 in u
-// and v) and the emitter's softness (0..255). 20 bytes.
+// One particle corner: world position, colour, place across the particle (u and v 0..255 for
+// -1..1) and the emitter's softness (0..255). 20 bytes.
 struct ParticleVertex {
   Vec3 position{0.0f};
   Rgba8 color{255, 255, 255, 255};
   uint8_t u = 0, v = 0, softness = 0, pad = 0;
 };
+
+// A particle is drawn as an octagon round its disc (a fan of six triangles from the first
+// corner): 17% fewer pixels than its square, all of them outside the disc.
+struct OctagonCorner {
+  uint8_t u, v;
+};
+inline constexpr int kParticleCorners = 8;
+inline constexpr int kParticleTriangles = 6;
+// 74 and 181 are -0.42 and 0.42: just outside tan(22.5 degrees), so the disc stays whole.
+inline constexpr std::array<OctagonCorner, kParticleCorners> kParticleOctagon{
+    {{181, 0}, {255, 74}, {255, 181}, {181, 255}, {74, 255}, {0, 181}, {0, 74}, {74, 0}}};
+// A billboard particle's half-size is at most this share of its distance in front of the
+// camera (about half the height of a 60 degree view across).
+inline constexpr float kMaxParticleSpan = 0.3f;
 
 struct FramePlan {
   SceneLighting lighting;

@@ -170,7 +170,9 @@ TEST_F(RenderPlanTest, TransparentMeshesAndParticlesDrawAfterOpaqueBackToFront) 
   fx->setLocalPosition(Vec3(0, 0, 6));
   auto* smoke = fx->addComponent<ParticleEmitter>();
   smoke->emit(3);
-  auto* flash = world_.createObject("flash")->addComponent<ParticleEmitter>();
+  SceneObject* flashAt = world_.createObject("flash");
+  flashAt->setLocalPosition(Vec3(0, 0, 4));
+  auto* flash = flashAt->addComponent<ParticleEmitter>();
   flash->blend = BlendMode::Additive;
   flash->emit(2);
 
@@ -198,7 +200,42 @@ TEST_F(RenderPlanTest, TransparentMeshesAndParticlesDrawAfterOpaqueBackToFront) 
   EXPECT_EQ(particles[0].count, 3);
   EXPECT_EQ(particles[1].blend, BlendMode::Additive);
   EXPECT_EQ(particles[1].count, 2);
-  EXPECT_EQ(p.particleVertices.size(), 20u);
+  EXPECT_EQ(p.particleVertices.size(), 5u * kParticleCorners);
+}
+
+// The camera is at the origin looking along +Z: a puff's half-size is held to a share of its
+// distance in front, and one at or behind the eye is not drawn at all.
+TEST_F(RenderPlanTest, BillboardParticlesAreHeldToAShareOfTheirDistance) {
+  struct Case {
+    float z, size, half;
+  };
+  const Case cases[] = {
+      {10.0f, 2.0f, 1.0f},                   // small: as it is
+      {10.0f, 8.0f, 10.0f * kMaxParticleSpan},  // large and near: held
+      {2.0f, 2.0f, 2.0f * kMaxParticleSpan},
+      {0.0f, 1.0f, -1.0f},                   // at the eye: none
+      {-3.0f, 1.0f, -1.0f},                  // behind
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.z);
+    SceneObject* o = world_.createObject("fx");
+    o->setLocalPosition(Vec3(0, 0, c.z));
+    auto* e = o->addComponent<ParticleEmitter>();
+    e->startSize = e->endSize = c.size;
+    e->speed = 0.0f;
+    e->emit(1);
+    const FramePlan& p = plan();
+    if (c.half < 0.0f) {
+      EXPECT_TRUE(p.particleVertices.empty());
+      EXPECT_TRUE(items(DrawKind::Particles).empty()) << "no empty particle draw";
+    } else {
+      ASSERT_EQ(p.particleVertices.size(), static_cast<size_t>(kParticleCorners));
+      float reach = 0.0f;  // the octagon's farthest corner from the centre, across
+      for (const ParticleVertex& v : p.particleVertices) reach = std::max(reach, std::abs(v.position.x));
+      EXPECT_NEAR(reach, c.half, 1e-3f);
+    }
+    o->setActive(false);
+  }
 }
 
 TEST_F(RenderPlanTest, OnlyMovedOrRecolouredInstancesAreRewritten) {
@@ -401,7 +438,9 @@ TEST_F(RenderPlanTest, ABattleStaysWithinTheDrawBudget) {
   };
   addUnits(100, 20);
   for (int e = 0; e < 20; ++e) {
-    auto* fx = world_.createObject("fx")->addComponent<ParticleEmitter>();
+    SceneObject* at = world_.createObject("fx");
+    at->setLocalPosition(Vec3(e, 0, 10));
+    auto* fx = at->addComponent<ParticleEmitter>();
     fx->blend = e % 2 ? BlendMode::Additive : BlendMode::Alpha;
     fx->emit(10);
   }

@@ -264,11 +264,12 @@ void GlRenderer::drawCamera(const CameraPlan& cam, float scale) {
   glEnable(GL_SCISSOR_TEST);
   glDepthMask(GL_TRUE);
   GLbitfield clear = 0;
-  if (cam.clear == CameraClear::Sky || cam.clear == CameraClear::SolidColor) {
-    const Color c = cam.clear == CameraClear::SolidColor ? cam.background : Color{0, 0, 0, 1};
-    glClearColor(c.r, c.g, c.b, c.a);
+  if (cam.clear == CameraClear::SolidColor) {
+    glClearColor(cam.background.r, cam.background.g, cam.background.b, cam.background.a);
     clear |= GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT;
-  } else if (cam.clear == CameraClear::Depth) {
+  } else if (cam.clear == CameraClear::Sky || cam.clear == CameraClear::Depth) {
+    // The sky is drawn wherever the depth stays clear, so every pixel of the view is written
+    // anyway: clearing its colour too would fill the screen once more for nothing.
     clear |= GL_DEPTH_BUFFER_BIT;
   }
   if (clear) glClear(clear);
@@ -322,7 +323,7 @@ void GlRenderer::draw(const DrawItem& d) {
       glPolygonOffset(-1.0f, -1.0f);
       glDisable(GL_CULL_FACE);
       buffers_.bindShadows(d.first);
-      glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, d.count);
+      glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 8, d.count);
       glDisable(GL_POLYGON_OFFSET_FILL);
       glEnable(GL_CULL_FACE);
       setBlend(BlendMode::Opaque);
@@ -357,8 +358,9 @@ void GlRenderer::draw(const DrawItem& d) {
       glUniform1f(particleCommon_.additive, d.blend == BlendMode::Additive ? 1.0f : 0.0f);
       glDisable(GL_CULL_FACE);
       buffers_.bindParticles();
-      glDrawElements(GL_TRIANGLES, d.count * 6, GL_UNSIGNED_INT,
-                     reinterpret_cast<const void*>(static_cast<size_t>(d.first) * 6 * sizeof(uint32_t)));
+      constexpr int kIndices = 3 * kParticleTriangles;
+      glDrawElements(GL_TRIANGLES, d.count * kIndices, GL_UNSIGNED_INT,
+                     reinterpret_cast<const void*>(static_cast<size_t>(d.first) * kIndices * sizeof(uint32_t)));
       glEnable(GL_CULL_FACE);
       break;
     }

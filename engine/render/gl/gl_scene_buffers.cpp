@@ -36,8 +36,10 @@ SceneBuffers::~SceneBuffers() {
 }
 
 void SceneBuffers::init() {
-  // Blob shadows: a unit square (as a strip) plus per-shadow attributes 3 and 4.
-  const float corners[] = {-1, -1, 1, -1, -1, 1, 1, 1};
+  // Blob shadows and light pools: an octagon round the unit disc (as a strip) plus per-shadow
+  // attributes 3 and 4. It covers 17% fewer pixels than the square, all of them outside the disc.
+  constexpr float a = 0.41421357f;  // tan(22.5 degrees): the octagon's corners
+  const float corners[] = {a, -1, 1, -a, -a, -1, 1, a, -1, -a, a, 1, -1, a, -a, 1};
   glGenVertexArrays(1, &shadowVao_);
   glGenBuffers(1, &shadowCorners_);
   glBindVertexArray(shadowVao_);
@@ -106,15 +108,19 @@ void SceneBuffers::uploadStreams(const FramePlan& plan) {
   transparent_.upload(GL_ARRAY_BUFFER, plan.instances.data(), plan.instances.size() * sizeof(InstanceData));
   shadows_.upload(GL_ARRAY_BUFFER, plan.shadows.data(), plan.shadows.size() * sizeof(ShadowInstance));
   particles_.upload(GL_ARRAY_BUFFER, plan.particleVertices.data(), plan.particleVertices.size() * sizeof(ParticleVertex));
-  const size_t quads = plan.particleVertices.size() / 4;
+  const size_t quads = plan.particleVertices.size() / kParticleCorners;
   if (quads <= particleIndexQuads_) return;
   // Grows with the largest particle count seen, so steady frames skip this.
   particleIndexQuads_ = std::max<size_t>({quads, particleIndexQuads_ * 2, 1024});
-  indexScratch_.resize(particleIndexQuads_ * 6);
+  indexScratch_.resize(particleIndexQuads_ * 3 * kParticleTriangles);
   for (size_t q = 0; q < particleIndexQuads_; ++q) {
-    const auto v = static_cast<uint32_t>(q * 4);
-    const uint32_t quad[6] = {v, v + 1, v + 2, v, v + 2, v + 3};
-    std::copy(quad, quad + 6, indexScratch_.begin() + static_cast<std::ptrdiff_t>(q * 6));
+    const auto v = static_cast<uint32_t>(q * kParticleCorners);
+    uint32_t* out = indexScratch_.data() + q * 3 * kParticleTriangles;
+    for (uint32_t k = 1; k + 1 < kParticleCorners; ++k) {
+      *out++ = v;
+      *out++ = v + k;
+      *out++ = v + k + 1;
+    }
   }
   glBindVertexArray(particleVao_);
   particleIndices_.upload(GL_ELEMENT_ARRAY_BUFFER, indexScratch_.data(), indexScratch_.size() * sizeof(uint32_t));
