@@ -119,13 +119,9 @@ class DesktopPlatform final : public Platform {
     }
     if (Input* input = Input::current()) source_ = std::make_unique<SdlInputSource>(*input);
     updateScreenSize();
-    // The game runs without sound when no device opens, not even the dummy one.
-    // Synthesising the music takes longer than starting: it must not hold up the first frame,
-    // and the device's thread must not make it either.
+    // Sound starts once the first frame is shown (see startSound); until then the mixer runs
+    // without a device, and sources wait at their start for their clips.
     AudioMixer::main().setMakesClips(false);
-    AudioClipLibrary::shared().buildInBackground();
-    audio_ = std::make_unique<AudioDevice>(AudioMixer::main());
-    audio_->open();
     last_ = std::chrono::steady_clock::now();
     titleSince_ = last_;
     return true;
@@ -160,11 +156,16 @@ class DesktopPlatform final : public Platform {
       screenshotKey_ = false;
       gl::saveBackBufferPng(nextScreenshotName(), Screen::width(), Screen::height());
     }
-    if (deferSwap_) {
+    // The first frame is shown at once: deferred, it would wait for the next frame's step.
+    if (deferSwap_ && shownFirst_) {
       glFlush();
       swapPending_ = true;
     } else {
       SDL_GL_SwapWindow(window_);
+    }
+    if (!shownFirst_) {
+      shownFirst_ = true;
+      startSound();
     }
     updateTitle();
   }
@@ -187,6 +188,17 @@ class DesktopPlatform final : public Platform {
     // The 3D frame rasterises while this thread lays out and batches the UI.
     if (deferSwap_) glFlush();
     for (const OverlayDrawer& draw : overlayDrawers()) draw(world, Screen::width(), Screen::height());
+  }
+
+  // Opening the device (a sound server's connection) and synthesising the music take longer
+  // than the rest of start-up, and on two cores the synthesis worker takes time from the main
+  // thread and the rasteriser: both wait until the first frame is on the screen. The game runs
+  // without sound when no device opens, not even the dummy one; the device's thread never
+  // makes clips.
+  void startSound() {
+    AudioClipLibrary::shared().buildInBackground();
+    audio_ = std::make_unique<AudioDevice>(AudioMixer::main());
+    audio_->open();
   }
 
   // SDL falls back to drivers that show nothing (offscreen, dummy) when no display answers; a
@@ -242,6 +254,7 @@ class DesktopPlatform final : public Platform {
   bool screenshotKey_ = false;
   bool frameStats_ = false;
   bool deferSwap_ = false, swapPending_ = false;
+  bool shownFirst_ = false;
   int titleFrames_ = 0;
   std::chrono::steady_clock::time_point titleSince_;
   SDL_Window* window_ = nullptr;
