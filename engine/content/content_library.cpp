@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
+#include <optional>
+
+#include "engine/content/content_file.h"
+#include "engine/content/content_prefetch.h"
 
 #include "engine/core/log.h"
 #include "engine/math/rotation.h"
@@ -20,40 +22,8 @@ std::string ContentError::describe() const {
 
 namespace {
 
-namespace fs = std::filesystem;
-
-// Far above any authored file; a bigger one is a mistake (or /dev/zero behind a link).
-constexpr std::uintmax_t kMaxFileBytes = 16u << 20;
 // Deeper object trees (children and template copies) are refused rather than recursed into.
 constexpr int kMaxDepth = 64;
-
-// Reads a file named relative to the content folder. The name must stay inside the folder (no
-// absolute path, no ".." part) and name a regular file of a sane size: "" on success, else why.
-std::string readContentFile(const fs::path& root, std::string_view relative, std::string& out) {
-  fs::path rel{std::string(relative)};
-  if (relative.empty()) return "no file named";
-  if (rel.is_absolute() || rel.has_root_name() || rel.has_root_directory()) {
-    return "the file must be relative to the content folder";
-  }
-  for (const fs::path& part : rel) {
-    if (part == "..") return "the file must stay inside the content folder (no \"..\")";
-  }
-  std::error_code ec;
-  fs::path path = root / rel;
-  fs::file_status status = fs::status(path, ec);
-  if (ec || status.type() == fs::file_type::not_found) return "cannot read the file";
-  if (status.type() != fs::file_type::regular) return "not a regular file";
-  std::uintmax_t size = fs::file_size(path, ec);
-  if (ec) return "cannot read the file";
-  if (size > kMaxFileBytes) return "the file is larger than " + std::to_string(kMaxFileBytes >> 20) + " MB";
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return "cannot read the file";
-  std::ostringstream buffer;
-  buffer << in.rdbuf();
-  out = buffer.str();
-  if (out.size() > kMaxFileBytes) return "the file is larger than " + std::to_string(kMaxFileBytes >> 20) + " MB";
-  return "";
-}
 
 }  // namespace
 
@@ -61,7 +31,12 @@ std::string readContentFile(const fs::path& root, std::string_view relative, std
 // field may name any object of the file.
 class ContentLibrary::Loader final : public ContentContext {
  public:
-  Loader(ContentLibrary& lib, std::string file) : lib_(lib), file_(std::move(file)) {}
+  Loader(ContentLibrary& lib, std::string file)
+      : lib_(lib), file_(std::move(file)), errorsAtStart_(lib.errors_.size()) {}
+
+  // When the load's first error is a template that failed at an earlier load: that
+  // template's own first error, which says more than "cannot be used".
+  const std::string& firstErrorCause() const { return firstErrorCause_; }
 
   bool run(Loaded& out) {
     try {
@@ -74,17 +49,21 @@ class ContentLibrary::Loader final : public ContentContext {
   }
 
   bool runUnguarded(Loaded& out) {
-    std::string text;
-    if (std::string why = readContentFile(lib_.root_, file_, text); !why.empty()) {
-      report("", "", why);
-      return false;
-    }
     Json doc;
-    try {
-      doc = Json::parse(text, nullptr, /*allow_exceptions=*/true, /*ignore_comments=*/true);
-    } catch (const Json::parse_error& e) {
-      report("", "", std::string("not valid JSON: ") + e.what());
-      return false;
+    if (std::optional<ContentPrefetch::Document> ahead = lib_.prefetch_ ? lib_.prefetch_->take(file_) : std::nullopt) {
+      if (!ahead->error.empty()) {
+        report("", "", ahead->error);
+        return false;
+      }
+      doc = std::move(ahead->json);
+    } else {
+      std::string text;
+      std::string why = readContentFile(lib_.root_, file_, text);
+      if (why.empty()) why = parseContentText(text, doc);
+      if (!why.empty()) {
+        report("", "", why);
+        return false;
+      }
     }
     if (!doc.is_object() || !doc.contains("objects") || !doc["objects"].is_array()) {
       report("", "", "expected { \"objects\": [ ... ] }");
@@ -122,6 +101,7 @@ class ContentLibrary::Loader final : public ContentContext {
       return nullptr;
     }
     Loaded& t = lib_.load(std::string(file));
+    if (!t.ok && !t.loading && lib_.errors_.size() == errorsAtStart_) firstErrorCause_ = t.firstError;
     if (t.roots.empty() || (!t.ok && !t.loading)) {
       error("template \"" + std::string(file) + "\" cannot be used (see its errors)");
       return nullptr;
@@ -359,6 +339,8 @@ class ContentLibrary::Loader final : public ContentContext {
   std::string fieldPath_;
   std::vector<size_t> fieldStack_;
   int errors_ = 0;
+  size_t errorsAtStart_ = 0;
+  std::string firstErrorCause_;
 };
 
 ContentLibrary::ContentLibrary(World& world, std::filesystem::path root) : world_(world), root_(std::move(root)) {
@@ -442,7 +424,8 @@ ContentLibrary::Loaded& ContentLibrary::load(const std::string& relativePath) {
   loaded.loading = false;
   if (!loaded.ok) {
     // The first error of this load, which may lie in a template the file places.
-    if (errors_.size() > errorsBefore) loaded.firstError = errors_[errorsBefore].describe();
+    if (!loader.firstErrorCause().empty()) loaded.firstError = loader.firstErrorCause();
+    else if (errors_.size() > errorsBefore) loaded.firstError = errors_[errorsBefore].describe();
     for (const ContentError& e : errors_) {
       if (e.file == relativePath) logError("content: ", e.describe());
     }
@@ -480,6 +463,7 @@ int ContentLibrary::sceneIndex(std::string_view name) const {
 bool ContentLibrary::sceneRoots(int buildIndex, std::vector<SceneObject*>& roots) {
   if (buildIndex < 0 || buildIndex >= sceneCount()) return false;
   const auto* r = file(scenes_[static_cast<size_t>(buildIndex)].file);
+  prefetch_.reset();
   if (!r) return false;
   roots = *r;
   return true;
@@ -491,6 +475,29 @@ std::string ContentLibrary::sceneError(int buildIndex) const {
   if (it == files_.end() || it->second->ok) return {};
   return it->second->firstError.empty() ? scenes_[static_cast<size_t>(buildIndex)].file + ": cannot be read"
                                         : it->second->firstError;
+}
+
+void ContentLibrary::usePrefetch(std::unique_ptr<ContentPrefetch> prefetch) { prefetch_ = std::move(prefetch); }
+
+void ContentLibrary::prefetchScenes() {
+  std::vector<std::string> files, known;
+  for (const Scene& s : scenes_) {
+    if (!files_.contains(s.file) && std::find(files.begin(), files.end(), s.file) == files.end()) files.push_back(s.file);
+  }
+  if (files.empty()) return;
+  for (const auto& [path, loaded] : files_) known.push_back(path);
+  prefetch_ = std::make_unique<ContentPrefetch>(root_, std::move(files), std::move(known));
+}
+
+bool ContentLibrary::buildPrefetched(bool wait) {
+  if (!prefetch_ || (!wait && !prefetch_->done())) return false;
+  for (const std::string& f : prefetch_->untaken()) {
+    if (files_.contains(f)) continue;
+    load(f);
+    return true;
+  }
+  prefetch_.reset();
+  return false;
 }
 
 int ContentLibrary::layerByName(std::string_view name) const {

@@ -30,6 +30,8 @@
 
 namespace engine {
 
+class ContentPrefetch;
+
 struct ContentError {
   std::string file;
   std::string objectPath;
@@ -61,6 +63,17 @@ class ContentLibrary final : public SceneSource {
   bool sceneRoots(int buildIndex, std::vector<SceneObject*>& roots) override;
   std::string sceneError(int buildIndex) const override;
   int sceneIndex(std::string_view name) const;
+
+  // Files read ahead on a worker (see ContentPrefetch): a load takes its file's document from
+  // there instead of reading it. The documents go once a scene has been loaded.
+  void usePrefetch(std::unique_ptr<ContentPrefetch> prefetch);
+  // Starts reading, on a worker, every scene of project.json not loaded yet and the files they
+  // name, for buildPrefetched to make into templates while the game has time to spare.
+  void prefetchScenes();
+  // Makes the template trees of one file read ahead (a file that another names before that
+  // one), when the reading is done or once it is, if `wait`. False when there is nothing (left)
+  // to build; the documents go with the last.
+  bool buildPrefetched(bool wait);
 
   // Reads every .json file under scenes/ and templates/ and every scene of project.json; true
   // when nothing has errors.
@@ -95,6 +108,7 @@ class ContentLibrary final : public SceneSource {
   StringMap<std::unique_ptr<Loaded>> files_;
   std::vector<ContentError> errors_;
   std::vector<ContentError> warnings_;
+  std::unique_ptr<ContentPrefetch> prefetch_;
   std::vector<std::string> loadStack_;  // files being read, outermost first
   int loadDepth_ = 0;                   // object depth at which the innermost file is placed
 };
