@@ -276,6 +276,10 @@ bool Application::runFrame() {
   // Once the scene is on the screen, the scenes the player may go to next are read on a worker
   // and made into templates a file a frame, so a tap on a level only builds its objects. A
   // headless run waits for the reading, so that each file is made at the same frame every run.
+  // The browser has no worker to read on: a level's files are read at its tap, as they were.
+#ifdef __EMSCRIPTEN__
+  scenesPrefetched_ = true;
+#endif
   if (!scenesPrefetched_) {
     content_->prefetchScenes();
     scenesPrefetched_ = true;

@@ -39,7 +39,11 @@ ContentPrefetch::ContentPrefetch(std::filesystem::path root, std::vector<std::st
 ContentPrefetch::ContentPrefetch(std::filesystem::path root, std::vector<std::string> files,
                                  std::vector<std::string> known, bool firstSceneOnly)
     : root_(std::move(root)), wanted_(std::move(files)), known_(std::move(known)), firstSceneOnly_(firstSceneOnly) {
+#ifdef __EMSCRIPTEN__
+  work();  // the browser build has no threads: the files are read at once
+#else
   worker_ = std::thread([this] { work(); });
+#endif
 }
 
 std::unique_ptr<ContentPrefetch> ContentPrefetch::firstScene(std::filesystem::path root) {

@@ -4,7 +4,8 @@
 // files asked for and, since loading those will load them too, every file their values name
 // (a text ending in ".json"), breadth first. The main thread takes a file's document when it
 // loads that file, waiting for the worker if it is still at it. What is never taken goes with
-// the prefetch, so documents live no longer than the loads they were read for.
+// the prefetch, so documents live no longer than the loads they were read for. The browser build
+// has no threads and reads at once, on the calling thread.
 #include <atomic>
 #include <filesystem>
 #include <memory>
