@@ -1,0 +1,109 @@
+#!/bin/sh
+# Start-up and level load of a windowed Redoubt, timed from outside: strace records when the
+# process starts and when each frame reaches the X server (an MIT-SHM PutImage request, as Mesa's
+# software rasteriser shows a frame), so no clock of ours is trusted. Prints, over N runs, the
+# median and range of
+#   start: exec to the first menu frame put on the screen;
+#   tap:   a tap on level 1:1 to its first battle frame put on the screen (from the put after
+#          which the tap is read), the interval of the frame that reads it, and the battle's
+#          median frame interval after it for scale.
+#
+#   tools/perf/startup_time.sh [-n RUNS] [-b BUILD_DIR] [-c CPUS] [-w]
+#
+# -w skips the tap runs. The data folder is made once and kept, so every run after the first
+# finds the font atlas it cached (a warm start, as on a phone after the first launch). Run it
+# under the shared measuring lock; without a DISPLAY it runs itself under xvfb-run.
+set -eu
+
+runs=7
+build=build
+cpus=13,14
+tap=1
+while getopts n:b:c:w opt; do
+  case $opt in
+    n) runs=$OPTARG ;;
+    b) build=$OPTARG ;;
+    c) cpus=$OPTARG ;;
+    w) tap=0 ;;
+    *) echo "usage: $0 [-n RUNS] [-b BUILD_DIR] [-c CPUS] [-w]" >&2; exit 2 ;;
+  esac
+done
+
+here=$(cd "$(dirname "$0")/../.." && pwd)
+case $build in /*) ;; *) build=$here/$build ;; esac
+redoubt=$build/redoubt
+[ -x "$redoubt" ] || { echo "no $redoubt: build first" >&2; exit 2; }
+command -v strace >/dev/null || { echo "strace is needed" >&2; exit 2; }
+
+if [ -z "${DISPLAY:-}" ]; then
+  command -v xvfb-run >/dev/null || { echo "no DISPLAY and no xvfb-run" >&2; exit 2; }
+  exec xvfb-run -a -s "-screen 0 1280x720x24" "$0" "$@"
+fi
+
+# MIT-SHM's request number on this server; PutImage is its request 3.
+shm=$(xdpyinfo -queryExtensions | awk '/MIT-SHM/ { gsub(/[(),]/, " "); for (i = 1; i <= NF; i++) if ($i == "opcode:") print $(i + 1) }')
+[ -n "$shm" ] || { echo "the X server has no MIT-SHM" >&2; exit 2; }
+put=$(printf '\\x%02x\\x03' "$shm")  # as strace -xx writes the bytes
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/startup_time.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+threads=$(echo "$cpus" | tr ',' '\n' | wc -l)
+
+# trace NAME ARGS...: one run under strace. NAME gets the put times (ms after exec), one a line;
+# NAME.mark the time the log says the battle scene was loaded (the tap's frame), if it was.
+trace() {
+  name=$1
+  shift
+  rm -f "$work/$name.mark"
+  LP_NUM_THREADS=$threads SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy} \
+    taskset -c "$cpus" strace -f -ttt -x -s 48 --seccomp-bpf -e trace=execve,writev,write -o "$work/trace" \
+    "$redoubt" --content "$here/content" --data-dir "$work/data" "$@" >"$work/log" 2>&1 ||
+    { echo "redoubt failed:" >&2; tail -5 "$work/log" >&2; exit 1; }
+  PUT="iov_base=\"$put" awk -v out="$work/$name" '
+    /execve\(/ && !t0 { t0 = $2 }
+    / writev\(/ && index($0, ENVIRON["PUT"]) { printf "%.2f\n", ($2 - t0) * 1000 > out }
+    / write\(/ && /OnSceneLoaded: GamePlay/ && !mark { mark = 1; printf "%.2f\n", ($2 - t0) * 1000 > (out ".mark") }
+  ' "$work/trace"
+}
+
+# summary FILE LABEL: median and range of the numbers in FILE
+summary() {
+  sort -n "$1" | awk -v label="$2" '{ v[NR] = $1 } END {
+    if (NR == 0) { print label ": no samples"; exit }
+    m = NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2
+    printf "%-34s median %7.1f ms  range %.1f-%.1f  (%d runs)\n", label, m, v[1], v[NR], NR }'
+}
+
+trace warmup --frames 3 # writes the font atlas cache, fills the OS's file cache
+: >"$work/start.all"
+: >"$work/tap.all"
+: >"$work/battle.all"
+: >"$work/load.all"
+i=0
+while [ "$i" -lt "$runs" ]; do
+  i=$((i + 1))
+  trace start --frames 2
+  head -1 "$work/start" >>"$work/start.all"
+  if [ "$tap" = 1 ]; then
+    trace tap --fresh --script "$here/tools/perf/tap_to_level.txt"
+    # The tap is read just after the put before the mark; the frame it steps is put one present
+    # later (a software rasteriser's swap waits for the next present), so the battle is on the
+    # screen at the second put after the mark.
+    [ -s "$work/tap.mark" ] || { echo "the battle scene never loaded" >&2; exit 1; }
+    awk -v mark="$(cat "$work/tap.mark")" -v tap="$work/tap.all" -v load="$work/load.all" -v battle="$work/battle.all" '
+      $1 < mark { before = $1; next }
+      { after[++n] = $1 }
+      END {
+        print after[2] - before >> tap
+        print after[1] - before >> load
+        for (i = 6; i < n; i++) print after[i + 1] - after[i] >> battle
+      }' "$work/tap"
+    [ -z "${STARTUP_TIME_INTERVALS:-}" ] || cp "$work/tap" "$STARTUP_TIME_INTERVALS.$i"
+  fi
+done
+summary "$work/start.all" "start to first menu frame"
+if [ "$tap" = 1 ]; then
+  summary "$work/tap.all" "tap to first battle frame shown"
+  summary "$work/load.all" "the tap's frame interval"
+  summary "$work/battle.all" "battle frame after it (median)"
+fi
