@@ -12,7 +12,6 @@
 #include "engine/app/network_reachability.h"
 #include "engine/app/spawn_detached.h"
 #include "engine/content/content_library.h"
-#include "engine/content/content_prefetch.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/core/world_hash.h"
@@ -103,7 +102,6 @@ bool Application::startSession() {
     for (const ContentError& e : content_->errors()) logError("content: ", e.describe());
     return false;
   }
-  if (startPrefetch_) content_->usePrefetch(std::move(startPrefetch_));
   scenesPrefetched_ = false;
   world_->setSceneSource(content_.get());
   world_->loadScene(0);
@@ -197,9 +195,6 @@ int Application::run() {
     std::fprintf(stderr, "redoubt: --screenshot needs a window; headless runs draw nothing\n");
     return 2;
   }
-  // Opening a window and a GL context keeps this thread busy for longer than parsing the first
-  // scene takes: the parse runs beside it.
-  startPrefetch_ = ContentPrefetch::firstScene(contentDir_);
 #ifdef __EMSCRIPTEN__
   platform_ = options_.headless ? makeHeadlessPlatform() : makeWebPlatform();
 #else
@@ -275,16 +270,17 @@ bool Application::runFrame() {
   platform_->present(*world_);
   // Once the scene is on the screen, the scenes the player may go to next are read on a worker
   // and made into templates a file a frame, so a tap on a level only builds its objects. A
-  // headless run waits for the reading, so that each file is made at the same frame every run.
-  // The browser has no worker to read on: a level's files are read at its tap, as they were.
+  // headless run plays no menu for a person: it reads a level's files at the load, as does the
+  // browser, which has no worker to read on.
 #ifdef __EMSCRIPTEN__
   scenesPrefetched_ = true;
 #endif
+  if (platform_->isHeadless()) scenesPrefetched_ = true;
   if (!scenesPrefetched_) {
     content_->prefetchScenes();
     scenesPrefetched_ = true;
   } else {
-    content_->buildPrefetched(platform_->isHeadless());
+    content_->buildPrefetched(false);
   }
   if (!screenshotRequest_.empty()) {
     if (!platform_->saveScreenshot(screenshotRequest_)) {

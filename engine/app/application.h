@@ -17,7 +17,6 @@ namespace engine {
 
 class World;
 class ContentLibrary;
-class ContentPrefetch;
 class KeyValueStore;
 class Input;
 class PointerRouter;
@@ -109,8 +108,6 @@ class Application final : public AppServices {
   std::unique_ptr<World> world_;
   std::unique_ptr<PhysicsWorld> physics_;
   std::unique_ptr<ContentLibrary> content_;
-  // The first scene's files, read while the platform opens; the session's content takes them.
-  std::unique_ptr<ContentPrefetch> startPrefetch_;
   bool scenesPrefetched_ = false;  // the session's other scenes are being read ahead
   std::unique_ptr<ScenarioRunner> script_;
   bool quitRequested_ = false;

@@ -34,20 +34,12 @@ void collectNames(const Json& j, std::vector<std::string>& out) {
 
 ContentPrefetch::ContentPrefetch(std::filesystem::path root, std::vector<std::string> files,
                                  std::vector<std::string> known)
-    : ContentPrefetch(std::move(root), std::move(files), std::move(known), false) {}
-
-ContentPrefetch::ContentPrefetch(std::filesystem::path root, std::vector<std::string> files,
-                                 std::vector<std::string> known, bool firstSceneOnly)
-    : root_(std::move(root)), wanted_(std::move(files)), known_(std::move(known)), firstSceneOnly_(firstSceneOnly) {
+    : root_(std::move(root)), wanted_(std::move(files)), known_(std::move(known)) {
 #ifdef __EMSCRIPTEN__
   work();  // the browser build has no threads: the files are read at once
 #else
   worker_ = std::thread([this] { work(); });
 #endif
-}
-
-std::unique_ptr<ContentPrefetch> ContentPrefetch::firstScene(std::filesystem::path root) {
-  return std::unique_ptr<ContentPrefetch>(new ContentPrefetch(std::move(root), {}, {}, true));
 }
 
 ContentPrefetch::~ContentPrefetch() { finish(); }
@@ -61,16 +53,6 @@ void ContentPrefetch::work() {
   pthread_setname_np(pthread_self(), "content reader");
 #endif
   std::vector<std::string> queue = wanted_;
-  if (firstSceneOnly_) {
-    std::string text;
-    Json project;
-    if (readContentFile(root_, "project.json", text).empty() && parseContentText(text, project).empty() &&
-        project.is_object() && project.contains("scenes") && project["scenes"].is_array() &&
-        !project["scenes"].empty() && project["scenes"][0].is_object() && project["scenes"][0].contains("file") &&
-        project["scenes"][0]["file"].is_string()) {
-      queue.push_back(project["scenes"][0]["file"].get<std::string>());
-    }
-  }
   std::unordered_set<std::string> seen(known_.begin(), known_.end());
   std::erase_if(queue, [&](const std::string& f) { return !seen.insert(f).second; });
   const size_t wantedCount = queue.size();

@@ -8,7 +8,6 @@
 // has no threads and reads at once, on the calling thread.
 #include <atomic>
 #include <filesystem>
-#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -33,9 +32,6 @@ class ContentPrefetch {
   // Starts reading `files` (relative to the content folder `root`) and the files they name,
   // less those in `known` (files loaded already, with all they name).
   ContentPrefetch(std::filesystem::path root, std::vector<std::string> files, std::vector<std::string> known = {});
-  // Starts reading the first scene of the folder's project.json, before anything else has
-  // read the project; reads nothing when the project cannot be read.
-  static std::unique_ptr<ContentPrefetch> firstScene(std::filesystem::path root);
   ~ContentPrefetch();
   ContentPrefetch(const ContentPrefetch&) = delete;
   ContentPrefetch& operator=(const ContentPrefetch&) = delete;
@@ -54,14 +50,11 @@ class ContentPrefetch {
     std::string file;
     std::optional<Document> document;
   };
-  ContentPrefetch(std::filesystem::path root, std::vector<std::string> files, std::vector<std::string> known,
-                  bool firstSceneOnly);
   void work();
   void finish();
 
   std::filesystem::path root_;
   std::vector<std::string> wanted_, known_;
-  bool firstSceneOnly_ = false;
   // Written only by the worker until done_; read only by the main thread after finish().
   std::vector<Entry> entries_;
   std::atomic<bool> done_{false};

@@ -86,23 +86,6 @@ TEST_F(ContentPrefetchTest, ScenesReadAheadAreMadeAFileAtATimeAndLoadWithoutTheD
   EXPECT_NE(world.findObject("Yard/Note"), nullptr);
 }
 
-TEST_F(ContentPrefetchTest, TheFirstSceneReadBeforeTheProjectLoadsWithoutTheDisk) {
-  LogCapture log;
-  auto ahead = ContentPrefetch::firstScene(dir);
-  ASSERT_FALSE(ahead->untaken().empty());  // waits for the worker
-  removeSceneFiles();
-  ContentLibrary content(world, dir);
-  ASSERT_TRUE(content.loadProject());
-  content.usePrefetch(std::move(ahead));
-  world.setSceneSource(&content);
-  world.loadScene(0);
-  ASSERT_TRUE(world.performPendingLoad());
-  EXPECT_NE(world.findObject("Title"), nullptr);
-  // The documents went with the load: what was not used is read from disk again.
-  world.loadScene(1);
-  EXPECT_FALSE(world.performPendingLoad());
-}
-
 TEST_F(ContentPrefetchTest, AFileReadAheadIsRefusedInTheWordsOfOneReadAtTheLoad) {
   struct Case {
     const char* name;
