@@ -14,10 +14,6 @@ using Prefs = PlayerPrefsManager::EnumPlayerPrefs;
 
 const bool kRewardMenuInstalled =
     VideoRewardMenu::InstallLookup([]() -> VideoRewardMenu* { return MenuManager::instance.get(); });
-
-void Save(Prefs d) {
-  if (PlayerPrefsManager* prefs = PlayerPrefsManager::Instance()) prefs->SetPlayerPrefValue(d);
-}
 }  // namespace
 
 void MenuManager::OnBtnWatchVideoClick(int c) {
