@@ -154,7 +154,8 @@ void FramePlanner::pickPointLights(World& world, CameraPlan& cam) {
   cam.pointLightCount = static_cast<int>(n);
   for (size_t i = 0; i < n; ++i) {
     const Light* l = lights[static_cast<size_t>(lights_[i].index)];
-    cam.pointLights[i] = PointLightData{l->object().position(), std::max(l->range, 0.01f), rgb(l->color, l->intensity)};
+    cam.pointLights[i] = PointLightData{l->object().position(), std::max(l->range, 0.01f), rgb(l->color, l->intensity),
+                                        l->lightsGround};
   }
 }
 
@@ -164,6 +165,7 @@ void FramePlanner::pickPointLights(World& world, CameraPlan& cam) {
 void FramePlanner::planLightPools(const CameraPlan& cam, FramePlan& out) {
   for (int i = 0; i < cam.pointLightCount; ++i) {
     const PointLightData& p = cam.pointLights[static_cast<size_t>(i)];
+    if (!p.lightsGround) continue;
     float ground = 0.0f;
     if (!shadowGroundBelow(p.position, ground)) continue;
     const float height = std::max(p.position.y - ground, 0.0f);

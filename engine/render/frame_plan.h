@@ -65,6 +65,7 @@ struct PointLightData {
   Vec3 position{0.0f};
   float range = 1.0f;
   Vec3 color{0.0f};
+  bool lightsGround = true;
 };
 
 struct CameraPlan {

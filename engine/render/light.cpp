@@ -15,6 +15,7 @@ REDOUBT_COMPONENT(Light) {
   t.field("color", &Light::color);
   t.field("intensity", &Light::intensity);
   t.field("range", &Light::range);
+  t.field("lightsGround", &Light::lightsGround);
 }
 
 void Light::onEnable() { EnabledList<Light>::add(this, listIndex_); }

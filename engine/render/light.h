@@ -27,6 +27,10 @@ class Light : public Component {
   Color color{1.0f, 0.96f, 0.9f, 1.0f};
   float intensity = 1.0f;
   float range = 10.0f;  // metres, point lights only
+  // Whether a point light near the ground lights a pool on it. A light at the eye (the
+  // player's own muzzle flash) would pool over the bottom of the screen, the dearest pixels of
+  // a frame, for a flash the gun's own lighting already shows.
+  bool lightsGround = true;
 
   static const std::vector<Light*>& enabledLights() { return EnabledList<Light>::items(); }
 

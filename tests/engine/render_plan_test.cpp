@@ -364,6 +364,11 @@ TEST_F(RenderPlanTest, APointLightNearTheGroundLightsARoundPoolBelowIt) {
   high->lightType = LightType::Point;
   high->range = 5.0f;
   high->object().setPosition(Vec3(0, 6, 20));  // out of reach of the ground: no pool
+  auto* muzzle = world_.createObject("muzzle")->addComponent<Light>();
+  muzzle->lightType = LightType::Point;
+  muzzle->range = 5.0f;
+  muzzle->lightsGround = false;  // lights models only
+  muzzle->object().setPosition(Vec3(-2, 1, 20));
   const FramePlan& p = plan();
   std::vector<DrawItem> pools;
   for (const DrawItem& d : p.items) {
@@ -372,6 +377,7 @@ TEST_F(RenderPlanTest, APointLightNearTheGroundLightsARoundPoolBelowIt) {
   ASSERT_EQ(pools.size(), 1u);
   EXPECT_EQ(pools[0].blend, BlendMode::Additive);
   const CameraPlan& cam = p.cameras[0];
+  EXPECT_EQ(cam.pointLightCount, 3) << "the muzzle still lights models";
   EXPECT_EQ(cam.pointLights[static_cast<size_t>(pools[0].source)].position, Vec3(2, 3, 20));
   const ShadowInstance& pool = p.shadows[static_cast<size_t>(pools[0].first)];
   EXPECT_EQ(pool.center, Vec3(2, 0, 20));

@@ -178,7 +178,7 @@ def muzzle(z):
                  "components": [flash_renderer("quad")]},
                 {"name": "Light", "position": [0, 0, 0.05],
                  "components": [{"type": "Light", "lightType": "Point", "color": [1, 0.75, 0.4, 1],
-                                 "intensity": 2.0, "range": 4.0}]},
+                                 "intensity": 2.0, "range": 4.0, "lightsGround": False}]},
             ]}
 
 
