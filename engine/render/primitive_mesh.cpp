@@ -21,7 +21,7 @@ constexpr Tessellation kCoarse{8, 2};  // a multiple of 4, so the extents stay e
 constexpr int kPlaneDivisions = 10;  // a floor scaled to 200 m gets 20 m cells
 
 constexpr std::array<const char*, kMeshKindCount> kNames = {"box",  "sphere", "cylinder", "capsule",
-                                                             "cone", "plane",  "quad"};
+                                                             "cone", "plane",  "quad",     "mound"};
 
 // Adds a triangle whose corners are ordered so that its face points where its vertex normals
 // point; the generators below need not track winding by hand.
@@ -174,6 +174,23 @@ MeshData quad() {
   return m;
 }
 
+// A bump whose height falls off as a raised cosine of the distance from its middle: flat on
+// top, and level with the floor at its foot, so scaled flat and wide it reads as a dune or a
+// hill rising out of the ground.
+MeshData mound(Tessellation t) {
+  MeshData m;
+  const int rings = t.hemisphereRings + 1;
+  std::vector<ProfilePoint> p;
+  for (int i = rings; i >= 0; --i) {
+    const float r = 0.5f * static_cast<float>(i) / static_cast<float>(rings);
+    const float a = 2.0f * kPi * r;
+    // y = cos(a) / 2 over the radius: the slope there is -pi sin(a).
+    p.push_back(ProfilePoint{r, 0.5f * std::cos(a), kPi * std::sin(a), 1.0f});
+  }
+  addRevolved(m, p, t.segments);
+  return m;
+}
+
 }  // namespace
 
 std::optional<MeshKind> meshKindFromName(std::string_view name) {
@@ -186,7 +203,8 @@ std::optional<MeshKind> meshKindFromName(std::string_view name) {
 const char* meshKindName(MeshKind kind) { return kNames[static_cast<size_t>(kind)]; }
 
 bool hasCoarseDetail(MeshKind kind) {
-  return kind == MeshKind::Sphere || kind == MeshKind::Cylinder || kind == MeshKind::Capsule || kind == MeshKind::Cone;
+  return kind == MeshKind::Sphere || kind == MeshKind::Cylinder || kind == MeshKind::Capsule || kind == MeshKind::Cone ||
+         kind == MeshKind::Mound;
 }
 
 MeshData buildPrimitive(MeshKind kind, MeshDetail detail) {
@@ -200,6 +218,7 @@ MeshData buildPrimitive(MeshKind kind, MeshDetail detail) {
     case MeshKind::Cone: m = cone(t); break;
     case MeshKind::Plane: m = plane(); break;
     case MeshKind::Quad: m = quad(); break;
+    case MeshKind::Mound: m = mound(t); break;
   }
   m.computeBounds();
   return m;

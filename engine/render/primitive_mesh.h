@@ -9,6 +9,8 @@
 //   cone      base diameter 1 at y = -0.5, apex at y = +0.5, flat base
 //   plane     10 x 10 in XZ, facing +Y (a floor), in a grid of 10 x 10 quads
 //   quad      1 x 1 in XY, facing -Z (toward a camera that looks along +Z)
+//   mound     base diameter 1 at y = -0.5, top at y = +0.5, a smooth bump with no base (relief
+//             standing on a floor: its foot meets the floor level, so it needs no underside)
 // Vertex colours are white: a renderer's colour tints them. Round shapes also come in a coarse
 // detail (8 segments, 2 rings per hemisphere) for parts that are small on screen; the others
 // have one detail.
@@ -19,15 +21,15 @@
 
 namespace engine {
 
-enum class MeshKind : uint8_t { Box, Sphere, Cylinder, Capsule, Cone, Plane, Quad };
-inline constexpr int kMeshKindCount = 7;
+enum class MeshKind : uint8_t { Box, Sphere, Cylinder, Capsule, Cone, Plane, Quad, Mound };
+inline constexpr int kMeshKindCount = 8;
 
 enum class MeshDetail : uint8_t { Full, Coarse };
 
 // Whether the coarse detail differs from the full one.
 bool hasCoarseDetail(MeshKind kind);
 
-// "box", "sphere", "cylinder", "capsule", "cone", "plane", "quad"; nullopt for anything else.
+// "box", "sphere", "cylinder", "capsule", "cone", "plane", "quad", "mound"; nullopt for anything else.
 std::optional<MeshKind> meshKindFromName(std::string_view name);
 const char* meshKindName(MeshKind kind);
 

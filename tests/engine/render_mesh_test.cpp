@@ -103,6 +103,40 @@ TEST(PrimitiveMesh, BoxHasFlatFacesOfFourCorners) {
   }
 }
 
+TEST(PrimitiveMesh, MoundRisesFromAFootOnTheFloorWithEveryFaceTurnedUp) {
+  for (const MeshDetail detail : {MeshDetail::Full, MeshDetail::Coarse}) {
+    const MeshData& m = primitiveMesh(MeshKind::Mound, detail);
+    SCOPED_TRACE(detail == MeshDetail::Coarse ? "coarse" : "full");
+    EXPECT_NEAR(glm::length(m.boundsMin - Vec3(-0.5f)), 0.0f, 1e-5f);
+    EXPECT_NEAR(glm::length(m.boundsMax - Vec3(0.5f)), 0.0f, 1e-5f);
+    int footPoints = 0;
+    for (const MeshVertex& v : m.vertices) {
+      ASSERT_NEAR(glm::length(v.normal), 1.0f, 1e-4f);
+      const float r = glm::length(Vec2(v.position.x, v.position.z));
+      // Level with the floor at the foot and on top: no seam where it meets the ground.
+      if (r > 0.499f) {
+        ++footPoints;
+        EXPECT_NEAR(v.position.y, -0.5f, 1e-5f);
+        EXPECT_GT(v.normal.y, 0.999f);
+      }
+      if (r < 1e-6f) {
+        EXPECT_GT(v.normal.y, 0.999f);
+      }
+    }
+    EXPECT_GT(footPoints, 0);
+    for (size_t t = 0; t < m.indices.size() / 3; ++t) {
+      const Vec3 a = corner(m, t, 0), b = corner(m, t, 1), c = corner(m, t, 2);
+      const Vec3 face = glm::cross(b - a, c - a);
+      ASSERT_GT(glm::length(face), 1e-7f) << "degenerate triangle " << t;
+      ASSERT_GT(face.y, 0.0f) << "triangle " << t << " faces down";
+      // Outward from the axis on the slopes, as its normals say.
+      ASSERT_GT(glm::dot(face, m.vertices[m.indices[t * 3]].normal), 0.0f) << "triangle " << t;
+    }
+  }
+  EXPECT_LT(primitiveMesh(MeshKind::Mound, MeshDetail::Coarse).triangleCount(),
+            primitiveMesh(MeshKind::Mound).triangleCount());
+}
+
 TEST(PrimitiveMesh, NamesRoundTripAndUnknownNamesAreRefused) {
   for (int i = 0; i < kMeshKindCount; ++i) {
     const auto kind = static_cast<MeshKind>(i);
