@@ -11,7 +11,8 @@ import json
 import math
 import pathlib
 
-from scenery import LOOKS, cover_wall, scenery_pieces
+from scenery import LOOKS, air_pieces, cover_wall, ground_far, scenery_pieces
+from scenery_checks import check_clear_of_paths, check_tank_lanes
 
 LEVELS_PER_ENVIRONMENT = 35
 ENVIRONMENTS = [
@@ -164,50 +165,42 @@ def air_objects(points):
     return [{"name": f"WP{i}", "position": [round(p[0], 2), p[1], round(p[2], 2)]} for i, (p, _) in enumerate(points)]
 
 
-def road(name, objects, width):
-    """Flat strips joining a ground path's waypoints; no collider, drawn with the scenery."""
+def road(name, objects, width, look):
+    """A track joining a ground path's waypoints: a strip of worn ground with two darker ruts
+    where the wheels run; no collider, drawn with the scenery."""
     strips = []
     pts = [o["position"] for o in objects]
+
+    def strip(sname, cx, cz, yaw, w, length, color, y=0.0, h=0.04):
+        return {"name": sname, "position": [round(cx, 2), y, round(cz, 2)], "rotation": [0, round(yaw, 2), 0],
+                "scale": [round(w, 2), h, round(length, 2)],
+                "components": [{"type": "MeshRenderer", "mesh": "box", "color": color, "static": True}]}
+
     for i in range(len(pts) - 1):
         (x0, _, z0), (x1, _, z1) = pts[i], pts[i + 1]
         length = math.hypot(x1 - x0, z1 - z0) + width * 0.6
         yaw = math.degrees(math.atan2(x1 - x0, z1 - z0))
-        strips.append({"name": f"{name}Strip{i}", "position": [round((x0 + x1) / 2, 2), 0.0, round((z0 + z1) / 2, 2)],
-                       "rotation": [0, round(yaw, 2), 0], "scale": [width, 0.04, round(length, 2)],
-                       "components": [{"type": "MeshRenderer", "mesh": "box", "color": ROAD, "static": True}]})
+        cx, cz = (x0 + x1) / 2, (z0 + z1) / 2
+        strips.append(strip(f"{name}Strip{i}", cx, cz, yaw, width, length, look["road"]))
+        # The ruts lie a little above the strip, half a track apart either side of its middle.
+        ox, oz = math.cos(math.radians(yaw)), -math.sin(math.radians(yaw))
+        for k, side in enumerate((-1, 1)):
+            d = side * width * 0.28
+            strips.append(strip(f"{name}Rut{i}{k}", cx + ox * d, cz + oz * d, yaw, width * 0.16, length,
+                                look["rut"], 0.01))
     # Round patches where the strips meet at an angle.
     for i, (x, _, z) in enumerate(pts[1:-1]):
         strips.append({"name": f"{name}Bend{i}", "position": [x, 0.0, z], "scale": [width, 0.02, width],
-                       "components": [{"type": "MeshRenderer", "mesh": "cylinder", "color": ROAD, "static": True}]})
+                       "components": [{"type": "MeshRenderer", "mesh": "cylinder", "color": look["road"],
+                                       "static": True}]})
     return strips
 
 
-ROAD = [0.33, 0.31, 0.28, 1]
 # The ground reaches past the backdrop and beyond the flanks, under the fog's far end.
 GROUND_FAR = 170.0
 GROUND_WIDTH = 240.0
-
-
-# A tank looks 10 m ahead at 1 m up and, meeting anything, drives to a point off to its side
-# and takes the waypoint as reached there, so one obstacle can send it off its path for good.
-# It is put down at its first waypoint facing away from the player and turns round on the
-# spot's far side. Scenery that stands above the look-ahead keeps clear of all that.
-LOOK_AHEAD_HEIGHT = 1.0
-CLEAR_OF_TANK_START = 16.0
-CLEAR_OF_TANK_ROAD = 8.0
-
-
-def tall_colliders(objects, offset=(0.0, 0.0, 0.0)):
-    """(name, x, z) of every scenery collider reaching the look-ahead height, in the scenery's frame."""
-    for o in objects:
-        p = o.get("position", [0, 0, 0])
-        at = (offset[0] + p[0], offset[1] + p[1], offset[2] + p[2])
-        comps = o.get("components", [])
-        if any(c["type"].endswith("Collider") for c in comps):
-            top = at[1] + o.get("scale", [1, 1, 1])[1] * 0.5
-            if top >= LOOK_AHEAD_HEIGHT and o["name"] != "Ground":
-                yield o["name"], at[0], at[2]
-        yield from tall_colliders(o.get("children", []), at)
+TANK_ROAD_WIDTH = 4.0
+JEEP_ROAD_WIDTH = 3.0
 
 
 # Where a tank driving at the player ends up after meeting something: its detour point, off
@@ -225,28 +218,14 @@ def check_tank_detours(battlefield, objs):
             assert dz > 8.0 and a <= 28.0, f"{battlefield}: a tank detouring from {x}, {z} ends at {dx:.1f}, {dz:.1f}"
 
 
-def segment_distance(px, pz, a, b):
-    ax, az = a
-    bx, bz = b
-    dx, dz = bx - ax, bz - az
-    t = max(0.0, min(1.0, ((px - ax) * dx + (pz - az) * dz) / (dx * dx + dz * dz)))
-    return math.hypot(px - ax - t * dx, pz - az - t * dz)
-
-
-def check_tank_lanes(battlefield, scenery, tank_paths):
-    faults = []
-    for objs in tank_paths:
-        pts = [(o["position"][0], o["position"][2]) for o in objs]
-        for name, x, z in tall_colliders(scenery):
-            start = math.hypot(x - pts[0][0], z - pts[0][1])
-            road = min(segment_distance(x, z, pts[i], pts[i + 1]) for i in range(len(pts) - 1))
-            if start < CLEAR_OF_TANK_START or road < CLEAR_OF_TANK_ROAD:
-                faults.append(f"{name} at {x:.1f}, {z:.1f} ({start:.1f} m from a tank's start, {road:.1f} from its road)")
-    assert not faults, f"{battlefield}: scenery in a tank's way: " + "; ".join(faults)
-
-
-def ground_renderer(name):
-    return {"type": "MeshRenderer", "mesh": "box", "color": LOOKS[name]["ground"], "static": True}
+def ground_surface(name, far):
+    """The ground as drawn: a floor grid laid on the collider's top. Light and fog are worked
+    out at vertices, so one face 200 m long would take the fog of its far corners all over.
+    It comes last in the scenery, so that the static batch draws it after what stands on it and
+    the depth test passes over the pixels they already cover."""
+    return {"name": "GroundSurface", "position": [0, -0.09, far / 2 - 30],
+            "scale": [GROUND_WIDTH / 10, 1, (far + 30) / 10],
+            "components": [{"type": "MeshRenderer", "mesh": "plane", "color": LOOKS[name]["ground"], "static": True}]}
 
 
 def environment(index, name, spread, depth, air_depth, ground_y):
@@ -268,6 +247,8 @@ def environment(index, name, spread, depth, air_depth, ground_y):
 
     roads = []
     tank_paths = []
+    jeep_paths = []
+    soldier_paths = []
 
     # Soldier paths 0-3 from the spawner, 4 for soldiers dropped by vehicles (near the middle).
     cover = []
@@ -275,9 +256,11 @@ def environment(index, name, spread, depth, air_depth, ground_y):
         objs, shots, walls = soldier_path(sx, ex, depth - 3 * (i % 2), 4, 6 + i % 2 * 2)
         add("EnemyPaths", objs, shots, 0, 0)
         cover += walls
+        soldier_paths.append(objs)
     objs, shots, walls = soldier_path(-3, 3, depth * 0.6, 2, 6)
     add("EnemyPaths", objs, shots, 0, 0)
     cover += walls
+    soldier_paths.append(objs)
     cover_pieces = [cover_wall(name, f"Cover{k}", (x, z), yaw) for k, (x, z, yaw) in enumerate(cover)]
     # Every path ends inside the player's field of fire (his view turns 30 degrees either way).
     # A tank driving at the player detours to its right (toward +x), so both tank roads keep to
@@ -287,11 +270,12 @@ def environment(index, name, spread, depth, air_depth, ground_y):
         add("TankPaths", objs, 3, TANK_DROPS, 2)
         tank_paths.append(objs)
         check_tank_detours(name, objs)
-        roads += road(f"TankRoad{i}", objs, 4.0)
+        roads += road(f"TankRoad{i}", objs, TANK_ROAD_WIDTH, LOOKS[name])
     for i, (sx, ex) in enumerate([(-spread, -8), (spread, 8)]):
         objs, _, _, _ = ground_path("", sx, ex, depth + 4, 4, 0, near=17.0)
         add("JeepPaths", objs, JEEP_SHOTS, JEEP_DROPS, 1)
-        roads += road(f"JeepRoad{i}", objs, 3.0)
+        roads += road(f"JeepRoad{i}", objs, JEEP_ROAD_WIDTH, LOOKS[name])
+        jeep_paths.append(objs)
     # Path 0 is the support jet's; bombers take 1 or 2.
     # The support jet drops its payload over the battle; bombers circle wider and higher.
     run = support_path(depth * 1.3, 30.0)
@@ -300,8 +284,11 @@ def environment(index, name, spread, depth, air_depth, ground_y):
         loop = bomber_path(side, air_depth, height)
         add("AeroplanePaths", air_objects(loop), [n for _, n in loop], 0, 0)
 
-    props = scenery_pieces(name, spread, depth)
+    props = scenery_pieces(name)
     check_tank_lanes(name, props, tank_paths)
+    check_clear_of_paths(name, props, soldier_paths, [(o, TANK_ROAD_WIDTH) for o in tank_paths] +
+                         [(o, JEEP_ROAD_WIDTH) for o in jeep_paths], [TANK_DROPS, JEEP_DROPS])
+    far = ground_far(name, GROUND_FAR)
     env_object = {
         "name": root, "position": [0, ground_y, 0],
         "children": [
@@ -310,10 +297,10 @@ def environment(index, name, spread, depth, air_depth, ground_y):
             {"name": "Scenery", "active": False, "components": [{"type": "FiringPosition"}], "children": [
                 # Its top lies 9 cm below the waypoints, so that rays along the soldiers' feet
                 # do not graze it, nor a rocket (8 cm round) homing on a vehicle's base.
-                {"name": "Ground", "tag": "Dirt", "position": [0, -0.59, GROUND_FAR / 2 - 30],
-                 "scale": [GROUND_WIDTH, 1, GROUND_FAR + 30],
-                 "components": [{"type": "BoxCollider"}, ground_renderer(name)]},
-            ] + roads + cover_pieces + props},
+                {"name": "Ground", "tag": "Dirt", "position": [0, -0.59, far / 2 - 30],
+                 "scale": [GROUND_WIDTH, 1, far + 30],
+                 "components": [{"type": "BoxCollider"}]},
+            ] + air_pieces(name) + cover_pieces + props + roads + [ground_surface(name, far)]},
             {"name": "Paths", "children": [{"name": k, "children": v} for k, v in paths.items()]},
         ],
     }
