@@ -10,8 +10,8 @@ that nothing stands in a lane or on a road, in a tank's way, or in front of the 
 """
 from scenery_props import (
     CONCRETE, DARK_WOOD, STEEL, barrels, bollard, broken_wall, container_stack, crane, crate_stack,
-    domed_house, drum_row, face_yaw, far_pine, flat_house, log_cabin, log_fence, minaret, mound, piece, pine,
-    rock, sandbag_wall, ship, solid_box, tent, truck, warehouse, water_tower, watchtower, group)
+    domed_house, drum_row, face_yaw, far_pine, flat_house, log_cabin, log_fence, minaret, mound, piece,
+    rock, sandbag_wall, ship, solid_box, spruce, tent, truck, warehouse, water_tower, watchtower, group)
 
 LOOKS = {
     "Desert": dict(
@@ -185,7 +185,7 @@ def forest(look):
     # Pines close in on the flanks and stand dense behind the camp.
     flank = [(-40, 16, 13), (-44, 26, 11), (-45, 44, 14), (-38, 58, 12), (40, 14, 12), (45, 26, 14),
              (44, 46, 11), (40, 58, 13), (-25, 66, 11), (22, 64, 12)]
-    trees = [pine(f"PineF{k}", [x, z], h, snowy=False) for k, (x, z, h) in enumerate(flank)]
+    trees = [spruce(f"PineF{k}", [x, z], h + 2, k) for k, (x, z, h) in enumerate(flank)]
     trees += back_trees([68, 75, 82, 90], [-52 + 8 * k for k in range(14)], snowy=False)
     relief = [
         # A wooded ridge behind the camp and hills round it.
@@ -224,7 +224,7 @@ def snow(look):
               collider={"type": "BoxCollider"}),
         solid_box("Kerb", [0.45, 0.45, 0.46, 1], [0, 0.12, QUAY_Z - 0.4], [220, 0.3, 0.6], "Concrete"),
         ship("Freighter", [-14, 0, QUAY_Z + 9], 0),
-    ] + [bollard(f"Bollard{k}", [x, 0, QUAY_Z - 1.4]) for k, x in enumerate(range(-56, 57, 14))]
+    ] + [bollard(f"Bollard{k}", [x, 0, QUAY_Z - 1.4]) for k, x in enumerate(range(-60, 61, 20))]
     yard = [
         # Stacks of containers on both flanks, sheds and a crane on the quay behind the fight.
         container_stack("StackL0", [-31, 0, 14], face_yaw(-31, 14, 90), [RUST, BLUE, GREY], [(0, 0), (1, 0), (0, 1)]),

@@ -3,8 +3,10 @@
 Every part is static, so a battlefield's scenery merges into a few draws. A part that stops
 bullets carries a collider and the tag of its surface, which picks the impact's mark. A group's
 local -Z is its front: face_yaw turns a group's front toward the firing position (the origin).
-Lit static faces are split into 1.5 m triangles up to 8 m long, so broad faces cost triangles:
-openings are thin boxes laid on a face rather than holes cut into it.
+Lit static faces are split into 1.5 m triangles up to 8 m long (for flashes to light a round
+patch), so mid-sized faces cost triangles: openings are thin boxes laid on a face rather than
+holes cut into it, and they and other dark trim are drawn unlit, which keeps their faces whole;
+long parts are made longer than 8 m where that suits them (a 40-foot container, a tower's legs).
 """
 import math
 
@@ -21,13 +23,17 @@ GLASS = [0.16, 0.22, 0.28, 1]       # panes: dark, a little blue
 STEEL = [0.36, 0.38, 0.40, 1]
 
 
-def piece(name, mesh, color, position, scale, rotation=None, tag=None, collider=None):
+def piece(name, mesh, color, position, scale, rotation=None, tag=None, collider=None, unlit=None):
+    """A static part; dark openings and panes are drawn unlit unless told otherwise."""
     o = {"name": name, "position": [round(v, 2) for v in position], "scale": [round(v, 2) for v in scale]}
     if rotation:
         o["rotation"] = rotation
     if tag:
         o["tag"] = tag
-    comps = [{"type": "MeshRenderer", "mesh": mesh, "color": color, "static": True}]
+    renderer = {"type": "MeshRenderer", "mesh": mesh, "color": color, "static": True}
+    if unlit if unlit is not None else color in (OPENING, GLASS):
+        renderer["unlit"] = True
+    comps = [renderer]
     if collider:
         comps.append(collider)
     o["components"] = comps
@@ -109,6 +115,16 @@ def far_pine(name, position, height, snowy, shade=0):
     w = height * 0.34
     return piece(name, "cone", colors[shade % len(colors)], [position[0], height / 2, position[1]], [w, height, w],
                  tag="Wood", collider={"type": "BoxCollider", "size": [0.12, 1, 0.12]})
+
+
+def spruce(name, position, height, shade=0):
+    """A tall narrow pine on a short trunk, as cheap as one cone and a post."""
+    colors = [PINE, [0.20, 0.34, 0.19, 1], [0.13, 0.26, 0.14, 1]]
+    w = height * 0.36
+    return group(name, [position[0], 0, position[1]], 0, [
+        solid_box("Trunk", DARK_WOOD, [0, 1.0, 0], [0.55, 2.0, 0.55], "Wood"),
+        piece("Crown", "cone", colors[shade % 3], [0, 1.4 + height / 2, 0], [w, height, w]),
+    ])
 
 
 def mound(name, x, z, width, depth, height, color, yaw=0.0):
@@ -212,14 +228,14 @@ def tent(name, position, yaw, color, length=3.6, size=2.3):
 def log_cabin(name, position, yaw, w, d, h, roof):
     parts = [solid_box("Logs", LOG, [0, h / 2, 0], [w, h, d], "Wood")]
     # Darker seams between the logs, along the front.
-    parts += [piece(f"Seam{k}", "box", DARK_WOOD, [0, 0.45 + k * 0.55, -d / 2 - 0.02], [w + 0.3, 0.12, 0.06])
-              for k in range(int(h / 0.55))]
+    parts += [piece(f"Seam{k}", "box", DARK_WOOD, [0, 0.45 + k * 0.55, -d / 2 - 0.02], [w + 0.3, 0.12, 0.06],
+                    unlit=True) for k in range(int(h / 0.55))]
     s = w * 0.72
     parts.append(piece("Roof", "box", roof, [0, h, 0], [s, s, d + 0.6], [0, 0, 45], "Wood", {"type": "BoxCollider"}))
     return group(name, position, yaw, parts + openings(-d / 2 - 0.02, w, h, 2, False, True))
 
 
-def watchtower(name, position, yaw, height=6.5):
+def watchtower(name, position, yaw, height=8.2):
     legs = [solid_box(f"Leg{k}", DARK_WOOD, [sx * 1.5, height / 2, sz * 1.5], [0.35, height, 0.35], "Wood")
             for k, (sx, sz) in enumerate([(-1, -1), (1, -1), (1, 1), (-1, 1)])]
     rails = [solid_box(f"Rail{k}", WOOD, [rx, height + 0.65, rz], size, "Wood")
@@ -244,7 +260,7 @@ def log_fence(name, position, yaw, length):
 
 def truck(name, position, yaw, color):
     """An army truck parked side-on: cab, canvas-covered bed and wheels."""
-    wheels = [piece(f"Wheel{k}", "cylinder", OPENING, [wx, 0.5, wz], [1.0, 0.15, 1.0], [0, 0, 90])
+    wheels = [piece(f"Wheel{k}", "cylinder", OPENING, [wx, 0.5, wz], [1.0, 0.15, 1.0], [0, 0, 90], unlit=False)
               for k, (wx, wz) in enumerate([(-1.9, -1.0), (-1.9, 1.0), (1.2, -1.0), (1.2, 1.0)])]
     return group(name, position, yaw, wheels + [
         solid_box("Cab", color, [-2.1, 1.3, 0], [1.6, 1.7, 2.1], "Metal"),
@@ -258,15 +274,15 @@ def truck(name, position, yaw, color):
 # --- the harbour ----------------------------------------------------------------------------
 
 def container(name, position, color, yaw=0.0):
-    """A 20-foot shipping container with ribbed doors at one end."""
+    """A 40-foot shipping container with its doors at one end, along local x."""
     return group(name, position, yaw, [
-        solid_box("Box", color, [0, 1.3, 0], [6.0, 2.6, 2.45], "Metal"),
-        piece("Doors", "box", [c * 0.7 for c in color[:3]] + [1], [3.02, 1.3, 0], [0.05, 2.4, 2.2]),
+        solid_box("Box", color, [0, 1.3, 0], [12.2, 2.6, 2.45], "Metal"),
+        piece("Doors", "box", [c * 0.7 for c in color[:3]] + [1], [6.12, 1.3, 0], [0.05, 2.4, 2.2], unlit=True),
     ])
 
 
 def container_stack(name, position, yaw, colors, layout):
-    """layout: (column, tier) per container, columns 2.5 m apart along local x."""
+    """layout: (column, tier) per container, columns 2.55 m apart along local z."""
     parts = []
     for k, (col, tier) in enumerate(layout):
         parts.append(container(f"C{k}", [0, tier * 2.6, col * 2.55], colors[k % len(colors)]))
