@@ -122,6 +122,9 @@ void MenuManager::SelectMenu(EnumMenus selectMenu) {
   }
   m_SelectedMenu = selectMenu;
   HideAllPanels();
+  // The shop camera's texture shows only on the gun selection; elsewhere it would be drawn
+  // every frame, battles included, for nobody.
+  if (engine::Camera* cam = m_CamFor3dGun.get()) cam->setEnabled(selectMenu == EnumMenus::GunSelection);
   switch (selectMenu) {
     case EnumMenus::GunSelection:
       SetGunsLockStatus();

@@ -1,6 +1,7 @@
 // The gun shop and its upgrades on the shipped menu scene: captions and bars by level, the
 // refusal at a balance equal to the price, the totals each path of tiers reaches, dimmed
 // captions, and the in-game zoom sliders of both layouts.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -161,3 +162,22 @@ TEST_F(MenuShop, TheZoomSliderOfTheShownLayoutDrivesTheZoom) {
 }
 
 }  // namespace
+
+TEST_F(MenuShop, TheShopCameraDrawsOnlyWhileTheGunSelectionShows) {
+  engine::Camera* cam = menu().m_CamFor3dGun.get();
+  auto listed = [cam] {
+    const auto& all = engine::Camera::enabledCameras();
+    return std::find(all.begin(), all.end(), cam) != all.end();
+  };
+  EXPECT_FALSE(listed()) << "the main menu is up at start";
+  struct Step {
+    EnumMenus menu;
+    bool drawn;
+  };
+  for (Step s : {Step{EnumMenus::GunSelection, true}, Step{EnumMenus::Insufficientbalance, false},
+                 Step{EnumMenus::GunSelection, true}, Step{EnumMenus::GamePlay, false},
+                 Step{EnumMenus::Pause, false}, Step{EnumMenus::MainMenu, false}}) {
+    menu().SelectMenu(s.menu);
+    EXPECT_EQ(listed(), s.drawn) << static_cast<int>(s.menu);
+  }
+}
