@@ -26,6 +26,17 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// Another connection holding the file's write lock until the returned handle is reset.
+std::shared_ptr<void> holdWriteLock(const fs::path& p) {
+  sqlite3* other = nullptr;
+  sqlite3_open(p.c_str(), &other);
+  sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+  return std::shared_ptr<void>(other, [](void* db) {
+    sqlite3_exec(static_cast<sqlite3*>(db), "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(static_cast<sqlite3*>(db));
+  });
+}
+
 std::string readBytes(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
@@ -101,16 +112,7 @@ TEST_F(StoreFaultsTest, AFileThatReadsButCannotBeWrittenIsLoadedAndLeftAlone) {
          fs::create_directory(p.string() + "-shm");
          return nullptr;
        }},
-      {"a write lock held by another process",
-       [](const fs::path& p) {
-         sqlite3* other = nullptr;
-         sqlite3_open(p.c_str(), &other);
-         sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-         return std::shared_ptr<void>(other, [](void* db) {
-           sqlite3_exec(static_cast<sqlite3*>(db), "ROLLBACK", nullptr, nullptr, nullptr);
-           sqlite3_close(static_cast<sqlite3*>(db));
-         });
-       }},
+      {"a write lock held by another process", holdWriteLock},
       {"a read-only file in a read-only folder",
        [](const fs::path& p) {
          fs::permissions(p, fs::perms::owner_read, fs::perm_options::replace);
@@ -239,16 +241,7 @@ TEST_F(StoreFaultsTest, AWriteFailingOnTheWriterEndsInTheInMemoryFallback) {
     std::function<std::shared_ptr<void>(const fs::path&)> apply;  // in the child; reset: lifted
   };
   const Fault faults[] = {
-      {"a write lock held by another process",
-       [](const fs::path& p) -> std::shared_ptr<void> {
-         sqlite3* other = nullptr;
-         sqlite3_open(p.c_str(), &other);
-         sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-         return std::shared_ptr<void>(other, [](void* db) {
-           sqlite3_exec(static_cast<sqlite3*>(db), "ROLLBACK", nullptr, nullptr, nullptr);
-           sqlite3_close(static_cast<sqlite3*>(db));
-         });
-       }},
+      {"a write lock held by another process", holdWriteLock},
       {"a full disk",
        [](const fs::path&) -> std::shared_ptr<void> {
          signal(SIGXFSZ, SIG_IGN);
