@@ -54,6 +54,7 @@ struct PhysicsWorld::RaySearch {
   ShapeRay ray;
   btVector3 inverse;
   LayerMask mask = 0;
+  RayPassThrough passThrough;
   float best = 0.0f;  // nearest hit so far, or the ray's reach
   Collider* collider = nullptr;
   btVector3 normal{0, 0, 0};
@@ -72,6 +73,7 @@ struct PhysicsWorld::RaySearch {
       hit.distance = nearest.m_closestHitFraction * best;
       hit.normal = nearest.normal.fuzzyZero() ? -ray.direction : nearest.normal.normalized();
     }
+    if (passThrough.passes && passThrough.passes(c, passThrough.context)) return;
     best = hit.distance;
     collider = &c;
     normal = hit.normal;
@@ -134,7 +136,7 @@ void PhysicsWorld::search(RaySearch& s) {
 }
 
 bool PhysicsWorld::raycast(const Vec3& origin, const Vec3& direction, float maxDistance, LayerMask layerMask,
-                           RaycastHit& hit) {
+                           RaycastHit& hit, RayPassThrough passThrough) {
   const float length = glm::length(direction);
   if (!(length > 0.0f) || !std::isfinite(length) || !(maxDistance > 0.0f)) return false;
   prepare();
@@ -143,6 +145,7 @@ bool PhysicsWorld::raycast(const Vec3& origin, const Vec3& direction, float maxD
   s.ray = ShapeRay{toBullet(origin), toBullet(unit)};
   s.inverse = inverseOf(s.ray.direction);
   s.mask = layerMask;
+  s.passThrough = passThrough;
   s.best = std::min(maxDistance, kMaxRayLength);
   search(s);
   if (!s.collider) return false;

@@ -71,7 +71,7 @@ class PhysicsWorld final : public WorldSystem {
   // The nearest collider on a layer in `layerMask` along the ray within maxDistance (m).
   // `direction` need not be unit length; a zero direction hits nothing.
   bool raycast(const Vec3& origin, const Vec3& direction, float maxDistance, LayerMask layerMask,
-               RaycastHit& hit);
+               RaycastHit& hit, RayPassThrough passThrough = {});
   bool raycast(const Vec3& origin, const Vec3& direction, float maxDistance = kInfinity,
                LayerMask layerMask = kDefaultRaycastLayers);
   // The nearest collider on the segment from `from` to `to`; `hit` may be null.

@@ -9,6 +9,15 @@ class Collider;
 class Rigidbody;
 class SceneObject;
 
+class Collider;
+
+// Colliders a ray goes through as if they were not there: those for which
+// `passes(collider, context)` is true. Tested only on colliders the ray really meets.
+struct RayPassThrough {
+  bool (*passes)(const Collider& collider, const void* context) = nullptr;
+  const void* context = nullptr;
+};
+
 struct RaycastHit {
   Vec3 point{0.0f};        // world position of the hit
   Vec3 normal{0.0f};       // unit surface normal at the hit, facing the ray

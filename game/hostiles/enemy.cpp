@@ -289,21 +289,14 @@ bool Enemy::RayHits(const engine::Vec3& origin, const engine::Vec3& direction, f
   // obstacle: two that met would each step aside for the other, the pair running off together,
   // so the ray goes on through them to whatever lies behind.
   engine::PhysicsWorld* physics = engine::PhysicsWorld::of(world());
-  if (!physics || glm::dot(direction, direction) < 1e-12f) return false;
-  const engine::Vec3 dir = glm::normalize(direction);
-  engine::Vec3 from = origin;
-  float left = length;
-  constexpr int kSoldiersLookedThrough = 4;
-  constexpr float kPastTheSkin = 0.01f;  // m: the next cast starts inside the soldier passed
-  for (int i = 0; i <= kSoldiersLookedThrough && left > 0.0f; ++i) {
-    engine::RaycastHit hit;
-    if (!physics->raycast(from, dir, left, engine::kDefaultRaycastLayers, hit)) return false;
-    const Enemy* other = hit.object ? hit.object->getComponentInParent<Enemy>() : nullptr;
-    if (!other || other == this) return true;
-    from = hit.point + dir * kPastTheSkin;
-    left -= hit.distance + kPastTheSkin;
-  }
-  return false;
+  if (!physics) return false;
+  const engine::RayPassThrough otherSoldiers{[](const engine::Collider& c, const void* self) {
+                                               const Enemy* e = c.object().getComponentInParent<Enemy>();
+                                               return e && e != self;
+                                             },
+                                             this};
+  engine::RaycastHit hit;
+  return physics->raycast(origin, direction, length, engine::kDefaultRaycastLayers, hit, otherSoldiers);
 }
 
 void Enemy::SwitchOffCollider() {

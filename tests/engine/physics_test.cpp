@@ -380,6 +380,27 @@ TEST_F(PhysicsTest, SwitchedOffColliderIsPassedThroughUntilSwitchedOn) {
   }
 }
 
+TEST_F(PhysicsTest, RaycastGoesThroughTheCollidersItIsToldToPass) {
+  // Along +Z: A at 3.5 and B at 5.5 are passed through, Wall at 9.5 is not; in a body, as
+  // separate colliders and with a moving body's compound alike.
+  SceneObject* a = box("A", {0, 0, 4});
+  a->addComponent<Rigidbody>()->isKinematic = true;
+  box("B", {0, 0, 6});
+  box("Wall", {0, 0, 10}, {4, 4, 1});
+  const RayPassThrough ab{[](const Collider& c, const void*) {
+                            const std::string& n = c.object().name();
+                            return n == "A" || n == "B";
+                          },
+                          nullptr};
+  RaycastHit hit;
+  ASSERT_TRUE(physics.raycast(Vec3(0.0f), kForward, PhysicsWorld::kInfinity, kDefaultRaycastLayers, hit, ab));
+  EXPECT_EQ(hit.object->name(), "Wall");
+  EXPECT_NEAR(hit.distance, 9.5f, 1e-4f);
+  EXPECT_FALSE(physics.raycast(Vec3(0.0f), kForward, 9.0f, kDefaultRaycastLayers, hit, ab)) << "nothing else in reach";
+  ASSERT_TRUE(physics.raycast(Vec3(0.0f), kForward, PhysicsWorld::kInfinity, kDefaultRaycastLayers, hit));
+  EXPECT_EQ(hit.object->name(), "A") << "without it, the nearest";
+}
+
 TEST_F(PhysicsTest, RemovedCollidersAreSkippedAtOnceAndLeaveBullet) {
   struct Case {
     const char* label;
