@@ -1,7 +1,10 @@
 #include "game/hostiles/enemy_manager.h"
 
+#include "engine/app/services.h"
+#include "engine/content/content_library.h"
 #include "engine/core/type_registry.h"
 #include "engine/core/world.h"
+#include "engine/physics/physics_world.h"
 #include "game/core/battle_state.h"
 #include "game/core/singleton.h"
 #include "game/hostiles/spawner_common.h"
@@ -20,7 +23,14 @@ REDOUBT_COMPONENT(EnemyManager) {
 }
 
 void EnemyManager::onCreate() {
-  if (RegisterInstance(instance, *this)) battle::AttachKills(HostileFamily::Soldier, *this, m_EnemiesKilled);
+  if (!RegisterInstance(instance, *this)) return;
+  battle::AttachKills(HostileFamily::Soldier, *this, m_EnemiesKilled);
+  // Soldiers walk through one another (their obstacle rays look past other soldiers), so the
+  // physics need not pair their capsules: in a crowd those pairs were a tenth of a frame.
+  engine::PhysicsWorld* physics = engine::PhysicsWorld::of(world());
+  engine::ContentLibrary* content = engine::services().content;
+  const int soldiers = content ? content->layerByName("Soldiers") : -1;
+  if (physics && soldiers >= 0) physics->setLayersCollide(soldiers, soldiers, false);
 }
 
 void EnemyManager::start() { world().setTimeScale(1.0f); }

@@ -10,11 +10,13 @@
 #include "engine/anim/animator.h"
 #include "engine/core/scene_object.h"
 #include "engine/physics/box_collider.h"
+#include "engine/physics/physics_world.h"
 #include "engine/ui/ui_layout.h"
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/text.h"
 #include "game/core/environment_manager.h"
 #include "game/core/level_data.h"
+#include "engine/physics/physics_world.h"
 #include "game/hostiles/enemy.h"
 #include "game/hostiles/enemy_manager.h"
 #include "game/player/player.h"
@@ -299,6 +301,11 @@ TEST_F(SoldierTest, TwoSoldiersFacingEachOtherPassAndReachTheirWaypoints) {
   const Path& south = makePath({{0, 0, 32}, {0, 0, 20}}, {0, 1});
   Enemy* pair[] = {spawn(north), spawn(south)};
   ASSERT_NE(pair[0], pair[1]);
+  // Nor does the physics pair their capsules as they pass.
+  const engine::PhysicsWorld* physics = engine::PhysicsWorld::of(pair[0]->world());
+  ASSERT_NE(physics, nullptr);
+  EXPECT_FALSE(physics->layersCollide(pair[0]->object().layer(), pair[1]->object().layer()));
+  EXPECT_TRUE(physics->layersCollide(pair[0]->object().layer(), 0)) << "walls and the ground still meet them";
   bool reached[] = {false, false};
   float widest = 0.0f;
   for (int f = 0; f < 60 * 6 && !(reached[0] && reached[1]); ++f) {

@@ -128,7 +128,7 @@ def soldier(kind):
     health, running, speed, color, gear = SOLDIERS[kind]
     model = soldier_model(color, gear)
     return {"objects": [{
-        "name": f"Soldier{kind}", "tag": "Flesh",
+        "name": f"Soldier{kind}", "tag": "Flesh", "layer": "Soldiers",
         "components": [
             {"type": "Enemy", "m_IsRunning": running, "RunningSpeed": speed, "m_EnemyHealth": health,
              "m_GunBullets": "templates/hostiles/bullet_enemy.json",
