@@ -219,11 +219,13 @@ class Game:
                                           for i, (x, y) in points]})
 
     def tap(self, path):
+        # Counted in the game's frames, not in seconds: on a loaded machine a software-rendered
+        # frame can outlast a short sleep, and a press and release read in one frame is no tap.
         x, y = self.centre(path)
         self.touch("touchStart", [(0, (x, y))])
-        time.sleep(0.1)
+        self.script("wait-frames 2")
         self.touch("touchEnd", [])
-        time.sleep(0.3)
+        self.script("wait-frames 2")
 
 
 def screenshot(browser, path=None):
