@@ -1,16 +1,15 @@
 // The UI per frame with a HUD of about 40 widgets: the layout pass, building the batch, and a
 // whole frame on the GL driver (SDL's offscreen driver or the display; skipped without one),
 // with allocations per steady frame.
-#include <SDL.h>
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <string>
 
 #define GL_GLEXT_PROTOTYPES
 #include <GL/glcorearb.h>
 
 #include "alloc_counter.h"
+#include "offscreen_gl.h"
 #include "engine/core/world.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
@@ -103,47 +102,26 @@ BENCHMARK(BM_UiBatchSteady);
 void BM_UiDrawFrame(benchmark::State& state) {
   const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
   const bool withUi = state.range(2) != 0;
-  if (!std::getenv("DISPLAY")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
-  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-    state.SkipWithError("no video driver");
+  bench::OffscreenGl gl(w, h);
+  if (gl.error()) {
+    state.SkipWithError(gl.error());
     return;
   }
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-  SDL_Window* window = SDL_CreateWindow("ui bench", 0, 0, w, h, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-  SDL_GLContext context = window ? SDL_GL_CreateContext(window) : nullptr;
-  if (!context) {
-    state.SkipWithError("no GL context");
-  } else {
-    GLuint fbo = 0, colour = 0;
-    glGenTextures(1, &colour);
-    glBindTexture(GL_TEXTURE_2D, colour);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    glGenFramebuffers(1, &fbo);
-    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colour, 0);
-    {
-      World world;
-      if (withUi) buildHud(world);
-      for (int i = 0; i < 10; ++i) drawUi(world, w, h);  // shaders compiled, buffers grown
+  {
+    World world;
+    if (withUi) buildHud(world);
+    for (int i = 0; i < 10; ++i) drawUi(world, w, h);  // shaders compiled, buffers grown
+    glFinish();
+    const uint64_t before = bench::allocStats().allocations;
+    for (auto _ : state) {
+      glClear(GL_COLOR_BUFFER_BIT);
+      drawUi(world, w, h);
       glFinish();
-      const uint64_t before = bench::allocStats().allocations;
-      for (auto _ : state) {
-        glClear(GL_COLOR_BUFFER_BIT);
-        drawUi(world, w, h);
-        glFinish();
-      }
-      state.counters["allocs_per_frame"] = allocsPerFrame(before, state);
-      state.counters["draw_calls"] = lastUiDrawStats().drawCalls;
     }
-    releaseUiGraphics();
-    glDeleteFramebuffers(1, &fbo);
-    glDeleteTextures(1, &colour);
-    SDL_GL_DeleteContext(context);
+    state.counters["allocs_per_frame"] = allocsPerFrame(before, state);
+    state.counters["draw_calls"] = lastUiDrawStats().drawCalls;
   }
-  if (window) SDL_DestroyWindow(window);
-  SDL_Quit();
+  releaseUiGraphics();
 }
 BENCHMARK(BM_UiDrawFrame)
     ->Args({1280, 720, 0})

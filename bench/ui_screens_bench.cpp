@@ -5,16 +5,15 @@
 //
 //   LP_NUM_THREADS=2 taskset -c 0,1 build/redoubt_bench --benchmark_filter=UiShipped
 // Without a display it uses SDL's offscreen driver; without any GL context it skips.
-#include <SDL.h>
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <memory>
 
 #define GL_GLEXT_PROTOTYPES
 #include <GL/glcorearb.h>
 
 #include "engine/app/services.h"
+#include "offscreen_gl.h"
 #include "engine/content/content_library.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
@@ -31,70 +30,49 @@ namespace {
 void BM_UiShippedScreen(benchmark::State& state) {
   const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
   const bool battle = state.range(2) != 0;
-  if (!std::getenv("DISPLAY")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
-  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-    state.SkipWithError("no video driver");
+  bench::OffscreenGl gl(w, h);
+  if (gl.error()) {
+    state.SkipWithError(gl.error());
     return;
   }
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-  SDL_Window* window = SDL_CreateWindow("ui bench", 0, 0, w, h, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-  SDL_GLContext context = window ? SDL_GL_CreateContext(window) : nullptr;
-  if (!context) {
-    state.SkipWithError("no GL context");
-  } else {
-    GLuint fbo = 0, colour = 0;
-    glGenTextures(1, &colour);
-    glBindTexture(GL_TEXTURE_2D, colour);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    glGenFramebuffers(1, &fbo);
-    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colour, 0);
-    {
-      ScriptGlobal::ResetToStartValues();
-      Input input;
-      World world;
-      PhysicsWorld physics(world);
-      auto store = KeyValueStore::openInMemory();
-      ContentLibrary content(world, REDOUBT_CONTENT_DIR);
-      services() = Services{store.get(), &content, nullptr};
-      if (!content.loadProject()) {
-        state.SkipWithError("content does not load");
-      } else {
-        world.setSceneSource(&content);
-        world.loadScene(0);
-        world.performPendingLoad();
-        if (battle) {
-          ScriptGlobal::g_SelectedEnvironment = 0;
-          ScriptGlobal::g_SelectedLevel = 7;
-          world.loadScene(1);
-        }
-        // Past the level's fade in from the loading panel's dark (0.8 s held, 0.5 s fading).
-        const int steps = battle ? 120 : 30;
-        for (int i = 0; i < steps; ++i) {
-          input.beginFrame();
-          world.step(1.0f / 60.0f);
-        }
-        for (int i = 0; i < 10; ++i) drawUi(world, w, h);  // shaders compiled, buffers grown
-        glFinish();
-        for (auto _ : state) {
-          glClear(GL_COLOR_BUFFER_BIT);
-          drawUi(world, w, h);
-          glFinish();
-        }
-        state.counters["draw_calls"] = lastUiDrawStats().drawCalls;
-        state.counters["quads"] = lastUiDrawStats().quads;
+  {
+    ScriptGlobal::ResetToStartValues();
+    Input input;
+    World world;
+    PhysicsWorld physics(world);
+    auto store = KeyValueStore::openInMemory();
+    ContentLibrary content(world, REDOUBT_CONTENT_DIR);
+    services() = Services{store.get(), &content, nullptr};
+    if (!content.loadProject()) {
+      state.SkipWithError("content does not load");
+    } else {
+      world.setSceneSource(&content);
+      world.loadScene(0);
+      world.performPendingLoad();
+      if (battle) {
+        ScriptGlobal::g_SelectedEnvironment = 0;
+        ScriptGlobal::g_SelectedLevel = 7;
+        world.loadScene(1);
       }
-      services() = Services{};
+      // Past the level's fade in from the loading panel's dark (0.8 s held, 0.5 s fading).
+      const int steps = battle ? 120 : 30;
+      for (int i = 0; i < steps; ++i) {
+        input.beginFrame();
+        world.step(1.0f / 60.0f);
+      }
+      for (int i = 0; i < 10; ++i) drawUi(world, w, h);  // shaders compiled, buffers grown
+      glFinish();
+      for (auto _ : state) {
+        glClear(GL_COLOR_BUFFER_BIT);
+        drawUi(world, w, h);
+        glFinish();
+      }
+      state.counters["draw_calls"] = lastUiDrawStats().drawCalls;
+      state.counters["quads"] = lastUiDrawStats().quads;
     }
-    releaseUiGraphics();
-    glDeleteFramebuffers(1, &fbo);
-    glDeleteTextures(1, &colour);
-    SDL_GL_DeleteContext(context);
+    services() = Services{};
   }
-  if (window) SDL_DestroyWindow(window);
-  SDL_Quit();
+  releaseUiGraphics();
 }
 BENCHMARK(BM_UiShippedScreen)
     ->ArgNames({"w", "h", "battle"})
