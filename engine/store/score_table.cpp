@@ -2,15 +2,27 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "engine/core/log.h"
+#include "engine/store/write_queue.h"
 
 namespace engine {
 
+struct ScoreWrite {
+  uint32_t groupSize = 0;
+  std::string board;
+  std::string player;
+  std::string name;
+  int64_t score = 0;
+  int64_t reached = 0;
+};
+
 namespace {
 
-constexpr int kBusyTimeoutMs = 100;
+// The writer thread waits for the store's own writer: the frame never does.
+constexpr int kBusyTimeoutMs = 2000;
 
 constexpr const char* kCreate = R"sql(
 CREATE TABLE IF NOT EXISTS leaderboard_scores (
@@ -26,14 +38,10 @@ constexpr const char* kUpsert =
     "INSERT INTO leaderboard_scores (board, player, name, score, reached) VALUES (?1, ?2, ?3, ?4, ?5) "
     "ON CONFLICT (board, player) DO UPDATE SET name = excluded.name, score = excluded.score, "
     "reached = excluded.reached WHERE excluded.score > leaderboard_scores.score";
-constexpr const char* kBest = "SELECT score FROM leaderboard_scores WHERE board = ?1 AND player = ?2";
-constexpr const char* kTop =
-    "SELECT player, name, score FROM leaderboard_scores WHERE board = ?1 "
-    "ORDER BY score DESC, reached ASC, player ASC LIMIT ?2";
-constexpr const char* kLastReached = "SELECT coalesce(max(reached), 0) FROM leaderboard_scores";
+constexpr const char* kLoad = "SELECT board, player, name, score, reached FROM leaderboard_scores";
 
 int bindText(sqlite3_stmt* s, int index, std::string_view text) {
-  // SQLITE_STATIC: every statement is stepped and reset before the text's owner can go away.
+  // SQLITE_STATIC: the statement is stepped and reset before the text's owner can go away.
   return sqlite3_bind_text64(s, index, text.data(), text.size(), SQLITE_STATIC, SQLITE_UTF8);
 }
 
@@ -67,10 +75,10 @@ std::unique_ptr<ScoreTable> ScoreTable::open(const std::string& filePath) {
       return table;
     }
   }
-  auto table = std::unique_ptr<ScoreTable>(new ScoreTable(""));
-  if (!table->attach(":memory:")) logError("ScoreTable: cannot open a table in memory");
-  return table;
+  return std::unique_ptr<ScoreTable>(new ScoreTable(""));
 }
+
+ScoreTable::ScoreTable(std::string filePath) : filePath_(std::move(filePath)) {}
 
 bool ScoreTable::attach(const char* path) {
   int code = sqlite3_open_v2(path, &db_, SQLITE_OPEN_READWRITE, nullptr);
@@ -80,88 +88,132 @@ bool ScoreTable::attach(const char* path) {
   }
   if (code == SQLITE_OK) code = sqlite3_exec(db_, kCreate, nullptr, nullptr, nullptr);
   if (code == SQLITE_OK) code = sqlite3_prepare_v3(db_, kUpsert, -1, SQLITE_PREPARE_PERSISTENT, &upsert_, nullptr);
-  if (code == SQLITE_OK) code = sqlite3_prepare_v3(db_, kBest, -1, SQLITE_PREPARE_PERSISTENT, &best_, nullptr);
-  if (code == SQLITE_OK) code = sqlite3_prepare_v3(db_, kTop, -1, SQLITE_PREPARE_PERSISTENT, &top_, nullptr);
-  if (code == SQLITE_OK) {
-    sqlite3_stmt* s = nullptr;
-    code = sqlite3_prepare_v2(db_, kLastReached, -1, &s, nullptr);
-    if (code == SQLITE_OK && sqlite3_step(s) == SQLITE_ROW) reached_ = sqlite3_column_int64(s, 0);
-    sqlite3_finalize(s);
-  }
+  if (code == SQLITE_OK && !load()) code = sqlite3_errcode(db_);
   if (code != SQLITE_OK) {
     logError("ScoreTable: cannot use ", path, ": ", db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(code));
-    for (sqlite3_stmt** s : {&upsert_, &best_, &top_}) {
-      sqlite3_finalize(*s);
-      *s = nullptr;
-    }
+    sqlite3_finalize(upsert_);
+    upsert_ = nullptr;
     sqlite3_close(db_);
     db_ = nullptr;
+    boards_.clear();
+    reached_ = 0;
     return false;
   }
+  writer_ = std::make_unique<WriteQueue<ScoreWrite>>(
+      [this](const ScoreWrite* first, size_t count, std::string* error) {
+        for (size_t i = 0; i < count; ++i) {
+          if (!commit(first[i], error)) return false;
+        }
+        return true;
+      });
+  writer_->startThread();
   return true;
+}
+
+bool ScoreTable::load() {
+  sqlite3_stmt* s = nullptr;
+  if (sqlite3_prepare_v2(db_, kLoad, -1, &s, nullptr) != SQLITE_OK) return false;
+  int code;
+  while ((code = sqlite3_step(s)) == SQLITE_ROW) {
+    Row row{columnText(s, 1), columnText(s, 2), sqlite3_column_int64(s, 3), sqlite3_column_int64(s, 4)};
+    reached_ = std::max(reached_, row.reached);
+    boards_[columnText(s, 0)].push_back(std::move(row));
+  }
+  sqlite3_finalize(s);
+  return code == SQLITE_DONE;
 }
 
 ScoreTable::~ScoreTable() {
-  for (sqlite3_stmt* s : {upsert_, best_, top_}) sqlite3_finalize(s);
+  writer_.reset();  // commits what is queued and stops the thread before the connection goes
+  reportFailure();
+  sqlite3_finalize(upsert_);
   if (db_) sqlite3_close(db_);
 }
 
-bool ScoreTable::submit(std::string_view board, std::string_view player, std::string_view name, int64_t score) {
-  if (!db_) return false;
-  int code = bindText(upsert_, 1, board);
-  if (code == SQLITE_OK) code = bindText(upsert_, 2, player);
-  if (code == SQLITE_OK) code = bindText(upsert_, 3, name);
-  if (code == SQLITE_OK) code = sqlite3_bind_int64(upsert_, 4, score);
-  if (code == SQLITE_OK) code = sqlite3_bind_int64(upsert_, 5, reached_ + 1);
+void ScoreTable::drain() {
+  if (writer_) writer_->drain();
+}
+
+void ScoreTable::reportFailure() {
+  if (!writer_) return;
+  if (std::optional<std::string> failure = writer_->takeFailure()) logError(*failure);
+}
+
+// On the writer thread.
+bool ScoreTable::commit(const ScoreWrite& write, std::string* error) {
+  int code = bindText(upsert_, 1, write.board);
+  if (code == SQLITE_OK) code = bindText(upsert_, 2, write.player);
+  if (code == SQLITE_OK) code = bindText(upsert_, 3, write.name);
+  if (code == SQLITE_OK) code = sqlite3_bind_int64(upsert_, 4, write.score);
+  if (code == SQLITE_OK) code = sqlite3_bind_int64(upsert_, 5, write.reached);
   if (code == SQLITE_OK) code = sqlite3_step(upsert_);
-  bool changed = code == SQLITE_DONE && sqlite3_changes(db_) > 0;
+  if (code != SQLITE_DONE) {
+    *error = concat("ScoreTable: could not save a score of ", write.score, " on board '", write.board,
+                    "': ", sqlite3_errmsg(db_), "; scores are kept in memory for the rest of this run");
+  }
   sqlite3_reset(upsert_);
   sqlite3_clear_bindings(upsert_);
-  if (code != SQLITE_DONE) {
-    logError("ScoreTable: could not save a score of ", score, " on board '", board, "': ", sqlite3_errmsg(db_));
-    return false;
+  return code == SQLITE_DONE;
+}
+
+bool ScoreTable::submit(std::string_view board, std::string_view player, std::string_view name, int64_t score) {
+  auto at = boards_.find(board);
+  if (at == boards_.end()) at = boards_.emplace(std::string(board), std::vector<Row>{}).first;
+  std::vector<Row>& rows = at->second;
+  auto row = std::find_if(rows.begin(), rows.end(), [&](const Row& r) { return r.player == player; });
+  if (row == rows.end()) {
+    rows.push_back(Row{std::string(player), "", 0, 0});
+    row = rows.end() - 1;
+  } else if (score <= row->score) {
+    return !writer_ || !writer_->failed();
   }
-  if (changed) ++reached_;
-  return true;
+  row->name = name;
+  row->score = score;
+  row->reached = ++reached_;
+  if (!writer_) return true;
+  writer_->submit(1, [&](ScoreWrite& write, size_t) {
+    write.board = board;
+    write.player = player;
+    write.name = name;
+    write.score = score;
+    write.reached = reached_;
+  });
+  reportFailure();
+  return !writer_->failed();
 }
 
 std::optional<int64_t> ScoreTable::best(std::string_view board, std::string_view player) const {
-  if (!db_) return std::nullopt;
-  std::optional<int64_t> result;
-  if (bindText(best_, 1, board) == SQLITE_OK && bindText(best_, 2, player) == SQLITE_OK &&
-      sqlite3_step(best_) == SQLITE_ROW) {
-    result = sqlite3_column_int64(best_, 0);
+  auto at = boards_.find(board);
+  if (at == boards_.end()) return std::nullopt;
+  for (const Row& r : at->second) {
+    if (r.player == player) return r.score;
   }
-  sqlite3_reset(best_);
-  sqlite3_clear_bindings(best_);
-  return result;
+  return std::nullopt;
 }
 
 std::vector<ScoreEntry> ScoreTable::top(std::string_view board, int limit) const {
-  std::vector<ScoreEntry> rows;
-  if (!db_ || limit <= 0) return rows;
-  if (bindText(top_, 1, board) == SQLITE_OK && sqlite3_bind_int(top_, 2, limit) == SQLITE_OK) {
-    while (sqlite3_step(top_) == SQLITE_ROW) {
-      rows.push_back(ScoreEntry{columnText(top_, 0), columnText(top_, 1), sqlite3_column_int64(top_, 2)});
-    }
+  std::vector<ScoreEntry> entries;
+  auto at = boards_.find(board);
+  if (at == boards_.end() || limit <= 0) return entries;
+  std::vector<const Row*> rows;
+  for (const Row& r : at->second) rows.push_back(&r);
+  std::sort(rows.begin(), rows.end(), [](const Row* a, const Row* b) {
+    if (a->score != b->score) return a->score > b->score;
+    if (a->reached != b->reached) return a->reached < b->reached;
+    return a->player < b->player;
+  });
+  for (const Row* r : rows) {
+    if (static_cast<int>(entries.size()) == limit) break;
+    entries.push_back(ScoreEntry{r->player, r->name, r->score});
   }
-  sqlite3_reset(top_);
-  sqlite3_clear_bindings(top_);
-  return rows;
+  return entries;
 }
-
-}  // namespace engine
-
-namespace engine {
 
 std::vector<std::string> ScoreTable::boards() const {
   std::vector<std::string> names;
-  sqlite3_stmt* s = nullptr;
-  if (db_ && sqlite3_prepare_v2(db_, "SELECT DISTINCT board FROM leaderboard_scores ORDER BY board", -1, &s,
-                                nullptr) == SQLITE_OK) {
-    while (sqlite3_step(s) == SQLITE_ROW) names.push_back(columnText(s, 0));
+  for (const auto& [name, rows] : boards_) {
+    if (!rows.empty()) names.push_back(name);
   }
-  sqlite3_finalize(s);
   return names;
 }
 

@@ -3,15 +3,20 @@
 // in the same SQLite file (the save database), through a connection of its own.
 //
 // Each board keeps one row per player: a report lower than or equal to the stored best changes
-// nothing. Every write is its own committed transaction (synchronous=FULL), like the store's.
+// nothing. The rows are loaded at open and read from memory; every new best is committed as its
+// own transaction (synchronous=FULL) by a writer thread, in order, so a report never waits on
+// the disk. Destroying the table waits until everything reported is committed.
 //
 // Open it after the KeyValueStore has opened the file: the store sets aside a database that is
 // not yet one of its own, so this table never creates the file; given a file that is not a
 // store yet (or none), it keeps its rows in memory for the run and says so.
 //
-// Failures never reach the caller: a failed write is logged and reported as false.
-// One thread only (the engine's).
+// Failures never reach the caller: the first failed write is logged, ends writing for the run
+// (the rows stay in memory) and makes later reports return false.
+// One thread only (the engine's), beside the writer.
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -22,6 +27,10 @@ struct sqlite3;
 struct sqlite3_stmt;
 
 namespace engine {
+
+struct ScoreWrite;
+template <class Write>
+class WriteQueue;
 
 struct ScoreEntry {
   std::string player;  // the player's id on the board
@@ -37,7 +46,7 @@ class ScoreTable {
   ScoreTable(const ScoreTable&) = delete;
   ScoreTable& operator=(const ScoreTable&) = delete;
 
-  // Keeps max(stored, score) for the player on the board. False when the write failed.
+  // Keeps max(stored, score) for the player on the board. False once a write has failed.
   bool submit(std::string_view board, std::string_view player, std::string_view name, int64_t score);
   std::optional<int64_t> best(std::string_view board, std::string_view player) const;
   // The board's rows, best first (equal scores: the earlier reached first), at most `limit`.
@@ -46,17 +55,29 @@ class ScoreTable {
   std::vector<std::string> boards() const;
 
   const std::string& filePath() const { return filePath_; }
+  // Waits until every report so far is committed (or dropped after a failure).
+  void drain();
 
  private:
-  explicit ScoreTable(std::string filePath) : filePath_(std::move(filePath)) {}
+  struct Row {
+    std::string player;
+    std::string name;
+    int64_t score = 0;
+    int64_t reached = 0;  // order of reaching a best, for ties
+  };
+
+  explicit ScoreTable(std::string filePath);
   bool attach(const char* path);
+  bool load();
+  bool commit(const ScoreWrite& write, std::string* error);
+  void reportFailure();
 
   std::string filePath_;  // empty when in memory
-  sqlite3* db_ = nullptr;
+  std::map<std::string, std::vector<Row>, std::less<>> boards_;
+  int64_t reached_ = 0;
+  sqlite3* db_ = nullptr;  // the writer's once the table is open
   sqlite3_stmt* upsert_ = nullptr;
-  sqlite3_stmt* best_ = nullptr;
-  sqlite3_stmt* top_ = nullptr;
-  int64_t reached_ = 0;  // order of reaching a best, for ties
+  std::unique_ptr<WriteQueue<ScoreWrite>> writer_;  // null in memory
 };
 
 }  // namespace engine

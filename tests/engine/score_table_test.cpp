@@ -1,6 +1,7 @@
 #include "engine/store/score_table.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -74,6 +75,37 @@ TEST_F(ScoreTableTest, NeverCreatesTheSaveFile) {
   EXPECT_FALSE(fs::exists(savePath()));
   EXPECT_TRUE(table->submit("board", "local", "You", 4));
   EXPECT_EQ(table->best("board", "local"), 4);
+}
+
+
+// A failed write (here a trigger that refuses them) ends writing for the run with one error
+// line: later reports say they were not saved, the table keeps them in memory, and the file
+// keeps the last committed best.
+TEST_F(ScoreTableTest, AFailedWriteEndsWritingAndKeepsTheRowsInMemory) {
+  auto store = KeyValueStore::open(savePath());
+  {
+    auto table = ScoreTable::open(savePath());
+    EXPECT_TRUE(table->submit("board", "local", "You", 10));
+    table->drain();
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(savePath().c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other,
+                           "CREATE TRIGGER no_scores BEFORE UPDATE ON leaderboard_scores "
+                           "BEGIN SELECT RAISE(ABORT, 'refused'); END",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(other);
+    LogCapture log;
+    table->submit("board", "local", "You", 20);
+    table->drain();
+    EXPECT_FALSE(table->submit("board", "local", "You", 30));
+    EXPECT_FALSE(table->submit("board", "local", "You", 5));
+    EXPECT_EQ(table->best("board", "local"), 30);
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_TRUE(log.contains("refused"));
+  }
+  auto reopened = ScoreTable::open(savePath());
+  EXPECT_EQ(reopened->best("board", "local"), 10);
 }
 
 }  // namespace
