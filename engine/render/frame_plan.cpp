@@ -1,6 +1,7 @@
 #include "engine/render/frame_plan.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
@@ -41,6 +42,36 @@ SceneLighting gatherLighting(World& world) {
 }
 
 }  // namespace
+
+bool skyAboveHorizon(const Mat4& inverseViewProjection, const Vec3& eye, SkyGridMap& out) {
+  // A point of the view at normalised (x, y) looks along far(x, y) - eye, far being its point on
+  // the far plane; far is linear in x and y before the divide by w, so the height of that
+  // direction changes sign along a line: h(x, y) = a x + b y + c, positive above the horizon.
+  const Mat4& m = inverseViewProjection;
+  const Vec4 far0 = m[2] + m[3];
+  float a = m[0].y - eye.y * m[0].w, b = m[1].y - eye.y * m[1].w, c = far0.y - eye.y * far0.w;
+  if (far0.w < 0.0f) a = -a, b = -b, c = -c;
+  const float length = std::sqrt(a * a + b * b);
+  if (length <= 1e-6f * std::abs(c)) {  // looking straight up or down: no horizon in view
+    out = kWholeViewSky;
+    return c > 0.0f;
+  }
+  // n across the line toward the sky, t along it; a point's distance above the line is n.p + k.
+  const Vec2 n(a / length, b / length), t(-n.y, n.x);
+  const float k = c / length;
+  float t0 = 1e30f, t1 = -1e30f, d0 = 1e30f, d1 = -1e30f;
+  for (const Vec2 corner : {Vec2(-1, -1), Vec2(1, -1), Vec2(-1, 1), Vec2(1, 1)}) {
+    t0 = std::min(t0, glm::dot(t, corner));
+    t1 = std::max(t1, glm::dot(t, corner));
+    d0 = std::min(d0, glm::dot(n, corner) + k);
+    d1 = std::max(d1, glm::dot(n, corner) + k);
+  }
+  d0 = std::max(d0, -kSkyHorizonMargin);
+  if (d0 >= d1) return false;
+  // p(u, v) = t (t0 + (t1 - t0) u) + n (d0 - k + (d1 - d0) v)
+  out = SkyGridMap(Vec3(t * (t1 - t0), 0.0f), Vec3(n * (d1 - d0), 0.0f), Vec3(t * t0 + n * (d0 - k), 1.0f));
+  return true;
+}
 
 void FramePlan::clear() {
   cameras.clear();
@@ -128,7 +159,15 @@ void FramePlanner::planCamera(World& world, Camera& camera, int screenWidth, int
 
   planLightPools(cam, out);
 
-  if (cam.clear == CameraClear::Sky) {
+  // Below the horizon a sky of one colour is only that colour, which a clear gives for almost
+  // nothing; the ground covers most of it anyway. Rasterising the whole view for the sky there
+  // cost about a full-screen layer of pixels rejected by the depth test.
+  bool sky = cam.clear == CameraClear::Sky;
+  if (sky && out.lighting.skyBottom == out.lighting.skyHorizon) {
+    cam.skyTrimmed = true;
+    sky = skyAboveHorizon(glm::inverse(cam.viewProjection), cam.position, cam.skyGrid);
+  }
+  if (sky) {
     out.items.push_back(DrawItem{DrawKind::Sky, BlendMode::Opaque, MeshKind::Quad, MeshDetail::Full, -1, 0, 1,
                                  2 * kSkyGridColumns * kSkyGridRows});
   }

@@ -31,9 +31,20 @@ class World;
 class MeshRenderer;
 class ParticleEmitter;
 
-// The sky is drawn as a grid of this many cells over the viewport.
+// The sky is drawn as a grid of this many cells over the viewport (or the part of it it needs).
 inline constexpr int kSkyGridColumns = 8;
 inline constexpr int kSkyGridRows = 16;
+// How far below the horizon line a trimmed sky reaches, in normalised device units.
+inline constexpr float kSkyHorizonMargin = 0.05f;
+
+// Maps the sky grid's (u, v, 1), u and v 0..1, to normalised device x, y.
+using SkyGridMap = glm::mat3;
+inline const SkyGridMap kWholeViewSky{2, 0, 0, 0, 2, 0, -1, -1, 1};
+
+// Where the sky needs drawing in a view whose sky is one colour below the horizon: above the
+// horizon line less kSkyHorizonMargin, as a rectangle along that line (parts of it may lie off
+// the view). False when none of the view looks above the horizon.
+bool skyAboveHorizon(const Mat4& inverseViewProjection, const Vec3& eye, SkyGridMap& out);
 
 // LightPool: the round patch a point light casts on the ground below it (one draw each; its
 // source is the light's index in the camera's point lights).
@@ -80,6 +91,10 @@ struct CameraPlan {
   int firstItem = 0, itemCount = 0;
   int pointLightCount = 0;
   std::array<PointLightData, kMaxPointLights> pointLights{};
+  // The sky's grid. skyTrimmed: the grid covers only what looks above the horizon, and the
+  // view is cleared to the sky's bottom colour first (it is that colour below the horizon).
+  SkyGridMap skyGrid = kWholeViewSky;
+  bool skyTrimmed = false;
 };
 
 // One particle corner: world position, colour, place across the particle (u and v 0..255 for

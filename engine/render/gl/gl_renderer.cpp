@@ -65,9 +65,9 @@ class GlRenderer final : public Renderer {
   GLint pointCount_ = -1, pointPosition_ = -1, pointColor_ = -1;
   GLint shadowTint_ = -1;
   const CameraPlan* drawing_ = nullptr;  // the camera whose items draw() is drawing
-  GLint skyInverse_ = -1, skyCamera_ = -1, skyTop_ = -1, skyHorizon_ = -1, skyBottom_ = -1;
+  GLint skyInverse_ = -1, skyGrid_ = -1, skyCamera_ = -1, skyTop_ = -1, skyHorizon_ = -1, skyBottom_ = -1;
   gl::SceneBuffers buffers_;
-  gl::GpuMesh skyGrid_;
+  gl::GpuMesh skyMesh_;
   GLuint currentProgram_ = 0;
   // With a render scale below 1, screen cameras draw into this private target instead.
   const std::string scaledView_ = " scaled view";
@@ -78,7 +78,7 @@ class GlRenderer final : public Renderer {
   bool splitAfterScenery_ = false;
 };
 
-GlRenderer::~GlRenderer() { skyGrid_.release(); }
+GlRenderer::~GlRenderer() { skyMesh_.release(); }
 
 bool GlRenderer::init() {
   namespace s = gl::shaders;
@@ -102,6 +102,7 @@ bool GlRenderer::init() {
   pointPosition_ = meshProgram_.uniform("uPointPosition");
   pointColor_ = meshProgram_.uniform("uPointColor");
   skyInverse_ = skyProgram_.uniform("uInverseViewProjection");
+  skyGrid_ = skyProgram_.uniform("uSkyGrid");
   skyCamera_ = skyProgram_.uniform("uCameraPosition");
   skyTop_ = skyProgram_.uniform("uSkyTop");
   skyHorizon_ = skyProgram_.uniform("uSkyHorizon");
@@ -109,12 +110,12 @@ bool GlRenderer::init() {
 
   buffers_.init();
 
-  // The sky's grid over the viewport: positions are normalised device x, y (z unused).
+  // The sky's grid: positions 0..1 across and up (z unused), placed in the view by uSkyGrid.
   MeshData grid;
   for (int j = 0; j <= kSkyGridRows; ++j) {
     for (int i = 0; i <= kSkyGridColumns; ++i) {
-      grid.vertices.push_back(MeshVertex{Vec3(2.0f * static_cast<float>(i) / kSkyGridColumns - 1.0f,
-                                              2.0f * static_cast<float>(j) / kSkyGridRows - 1.0f, 0.0f)});
+      grid.vertices.push_back(MeshVertex{Vec3(static_cast<float>(i) / kSkyGridColumns,
+                                              static_cast<float>(j) / kSkyGridRows, 0.0f)});
     }
   }
   for (uint32_t j = 0; j < kSkyGridRows; ++j) {
@@ -123,7 +124,7 @@ bool GlRenderer::init() {
       for (uint32_t index : {a, a + 1, b + 1, a, b + 1, b}) grid.indices.push_back(index);
     }
   }
-  skyGrid_.upload(grid, false);
+  skyMesh_.upload(grid, false);
   glBindVertexArray(0);
   return true;
 }
@@ -240,6 +241,7 @@ void GlRenderer::setCameraUniforms(const CameraPlan& cam) {
   glUniform3fv(pointColor_, kMaxPointLights, colors);
   useProgram(skyProgram_);
   setUniform(skyInverse_, glm::inverse(cam.viewProjection));
+  glUniformMatrix3fv(skyGrid_, 1, GL_FALSE, &cam.skyGrid[0][0]);
   setUniform(skyCamera_, cam.position);
   setUniform(skyTop_, l.skyTop);
   setUniform(skyHorizon_, l.skyHorizon);
@@ -266,6 +268,11 @@ void GlRenderer::drawCamera(const CameraPlan& cam, float scale) {
   GLbitfield clear = 0;
   if (cam.clear == CameraClear::SolidColor) {
     glClearColor(cam.background.r, cam.background.g, cam.background.b, cam.background.a);
+    clear |= GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT;
+  } else if (cam.skyTrimmed) {
+    // The sky draws only above the horizon: the rest takes its bottom colour from the clear.
+    const Vec3& bottom = plan_.lighting.skyBottom;
+    glClearColor(bottom.x, bottom.y, bottom.z, 1.0f);
     clear |= GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT;
   } else if (cam.clear == CameraClear::Sky || cam.clear == CameraClear::Depth) {
     // The sky is drawn wherever the depth stays clear, so every pixel of the view is written
@@ -334,8 +341,8 @@ void GlRenderer::draw(const DrawItem& d) {
       glDepthFunc(GL_LEQUAL);
       glDepthMask(GL_FALSE);
       glDisable(GL_CULL_FACE);  // the screen grid's winding is not a mesh's
-      glBindVertexArray(skyGrid_.vao);
-      glDrawElements(GL_TRIANGLES, skyGrid_.indexCount, GL_UNSIGNED_INT, nullptr);
+      glBindVertexArray(skyMesh_.vao);
+      glDrawElements(GL_TRIANGLES, skyMesh_.indexCount, GL_UNSIGNED_INT, nullptr);
       glEnable(GL_CULL_FACE);
       glDepthFunc(GL_LESS);
       glDepthMask(GL_TRUE);

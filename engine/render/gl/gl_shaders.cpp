@@ -99,10 +99,12 @@ out vec4 fragColor;
 void main() { fragColor = vec4(uTint, vCorner.z * (1.0 - smoothstep(0.25, 1.0, length(vCorner.xy)))); }
 )";
 
-// The sky is a coarse grid over the viewport on the far plane, coloured per vertex from the
-// direction it looks in (the gradient is smooth, so the grid does not show).
+// The sky is a coarse grid on the far plane over the viewport, or over the part of it above
+// the horizon, coloured per vertex from the direction it looks in (the gradient is smooth, so
+// the grid does not show).
 const char* const kSkyVertex = R"(
-layout(location = 0) in vec2 aCorner;  // normalised device x, y
+layout(location = 0) in vec2 aCorner;  // 0..1 across and up the grid
+uniform mat3 uSkyGrid;                 // to normalised device x, y
 uniform mat4 uInverseViewProjection;
 uniform vec3 uCameraPosition;
 uniform vec3 uSkyTop;
@@ -110,11 +112,12 @@ uniform vec3 uSkyHorizon;
 uniform vec3 uSkyBottom;
 out vec3 vColor;
 void main() {
-  vec4 far = uInverseViewProjection * vec4(aCorner, 1.0, 1.0);
+  vec2 ndc = (uSkyGrid * vec3(aCorner, 1.0)).xy;
+  vec4 far = uInverseViewProjection * vec4(ndc, 1.0, 1.0);
   vec3 d = normalize(far.xyz / far.w - uCameraPosition);
   vColor = d.y >= 0.0 ? mix(uSkyHorizon, uSkyTop, smoothstep(0.0, 0.7, d.y))
                       : mix(uSkyHorizon, uSkyBottom, smoothstep(0.0, 0.2, -d.y));
-  gl_Position = vec4(aCorner, 1.0, 1.0);
+  gl_Position = vec4(ndc, 1.0, 1.0);
 }
 )";
 
