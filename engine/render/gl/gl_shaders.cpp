@@ -4,7 +4,7 @@ namespace engine::gl::shaders {
 
 // On a software rasteriser the cost of a frame is its pixels, and every input a fragment
 // shader reads is interpolated per pixel. So lighting (sun, hemispheric ambient, point lights)
-// and the fog factor are computed per vertex, and fragments read one colour and one fog value
+// and fog are computed per vertex, and a mesh's fragments read one colour
 // (about 10 ms less per frame at 1280x720 on llvmpipe with two threads than per-pixel
 // lighting and fog). Large flat primitives (the plane) are tessellated so this stays smooth.
 
@@ -17,16 +17,18 @@ namespace engine::gl::shaders {
   "  return clamp((d - uFog.x) * uFog.y, 0.0, 1.0) * uFog.z;\n"    \
   "}\n"
 
-// Additive draws fade to nothing in fog instead of to the fog colour (uAdditive = 1).
-#define REDOUBT_FOG_FRAGMENT                                                              \
-  "precision highp float;\n"                                                              \
-  "uniform vec3 uFogColor;\n"                                                             \
-  "uniform float uAdditive;\n"                                                            \
-  "vec4 applyFog(vec3 c, float a, float f) {\n"                                           \
-  "  return vec4(mix(c, uFogColor, f * (1.0 - uAdditive)), a * (1.0 - f * uAdditive));\n" \
+// Fog is applied per vertex too, folded into the colour the fragments interpolate: the fog
+// factor is smooth across a face, so the mix is nearly the same, and the commonest fragment
+// shader only passes on one input. Additive draws fade to nothing in fog instead of to the
+// fog colour (uAdditive = 1).
+#define REDOUBT_FOG_COLOUR                                                                  \
+  "uniform vec3 uFogColor;\n"                                                              \
+  "uniform float uAdditive;\n"                                                             \
+  "vec4 applyFog(vec4 c, float f) {\n"                                                     \
+  "  return vec4(mix(c.rgb, uFogColor, f * (1.0 - uAdditive)), c.a * (1.0 - f * uAdditive));\n" \
   "}\n"
 
-const char* const kMeshVertex = REDOUBT_FOG_VERTEX R"(
+const char* const kMeshVertex = REDOUBT_FOG_VERTEX REDOUBT_FOG_COLOUR R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aColor;
@@ -45,7 +47,6 @@ uniform int uPointCount;
 uniform vec4 uPointPosition[4];  // xyz, range in metres
 uniform vec3 uPointColor[4];
 out vec4 vColor;
-out float vFog;
 void main() {
   mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
   vec4 world = model * vec4(aPosition, 1.0);
@@ -63,17 +64,16 @@ void main() {
     light += uPointColor[i] * (fade * fade) * max(dot(n, d / max(dist, 1e-4)), 0.0);
   }
   vec4 color = aColor * iColor;
-  vColor = vec4(color.rgb * mix(light, vec3(1.0), iEmission.a) + iEmission.rgb, color.a);
-  vFog = fogFactor(world.xyz);
+  vColor = applyFog(vec4(color.rgb * mix(light, vec3(1.0), iEmission.a) + iEmission.rgb, color.a), fogFactor(world.xyz));
   gl_Position = uViewProjection * world;
 }
 )";
 
-const char* const kMeshFragment = REDOUBT_FOG_FRAGMENT R"(
+const char* const kMeshFragment = R"(
+precision highp float;
 in vec4 vColor;
-in float vFog;
 out vec4 fragColor;
-void main() { fragColor = applyFog(vColor.rgb, vColor.a, vFog); }
+void main() { fragColor = vColor; }
 )";
 
 const char* const kShadowVertex = REDOUBT_FOG_VERTEX R"(
@@ -128,33 +128,34 @@ out vec4 fragColor;
 void main() { fragColor = vec4(vColor, 1.0); }
 )";
 
-const char* const kParticleVertex = REDOUBT_FOG_VERTEX R"(
+const char* const kParticleVertex = REDOUBT_FOG_VERTEX REDOUBT_FOG_COLOUR R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec4 aColor;
 layout(location = 2) in vec4 aCorner;  // u, v, softness
 uniform mat4 uViewProjection;
 out vec4 vColor;
-out vec4 vCorner;  // xy across the quad, z softness, w fog
+out vec3 vCorner;  // xy across the quad, z softness
 void main() {
-  vColor = aColor;
-  vCorner = vec4(aCorner.xy * 2.0 - 1.0, aCorner.z, fogFactor(aPosition));
+  vColor = applyFog(aColor, fogFactor(aPosition));
+  vCorner = vec3(aCorner.xy * 2.0 - 1.0, aCorner.z);
   gl_Position = uViewProjection * vec4(aPosition, 1.0);
 }
 )";
 
-const char* const kParticleFragment = REDOUBT_FOG_FRAGMENT R"(
+const char* const kParticleFragment = R"(
+precision highp float;
 in vec4 vColor;
-in vec4 vCorner;
+in vec3 vCorner;
 out vec4 fragColor;
 void main() {
   // Falls off in the squared radius (no square root per pixel): softness 1 fades from the
   // centre, near 0 gives a hard disc.
   float edge = clamp((1.0 - dot(vCorner.xy, vCorner.xy)) / max(vCorner.z, 0.02), 0.0, 1.0);
-  fragColor = applyFog(vColor.rgb, vColor.a * edge, vCorner.w);
+  fragColor = vec4(vColor.rgb, vColor.a * edge);
 }
 )";
 
 #undef REDOUBT_FOG_VERTEX
-#undef REDOUBT_FOG_FRAGMENT
+#undef REDOUBT_FOG_COLOUR
 
 }  // namespace engine::gl::shaders
