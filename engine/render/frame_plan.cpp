@@ -287,18 +287,34 @@ void FramePlanner::expandParticles(const ParticleEmitter& e, const CameraPlan& c
   }
   const Vec3 forward = c.object().forward();
   const Mat4& toWorld = o.localToWorld();
-  const auto softness = static_cast<uint8_t>(std::clamp(e.softness, 0.0f, 1.0f) * 255.0f);
+  const float soft = std::clamp(e.softness, 0.0f, 1.0f);
+  const auto softness = static_cast<uint8_t>(soft * 255.0f);
+  const bool additive = e.blend == BlendMode::Additive;
   for (const Particle& p : e.particles()) {
     const float t = p.lifeFraction();
     float half = 0.5f * p.sizeScale * (e.startSize + (e.endSize - e.startSize) * t);
     const Vec3 center = e.worldSpace ? p.position : Vec3(toWorld * Vec4(p.position, 1.0f));
-    // A puff next to the eye would cover the screen in layers: held to a share of its distance.
-    if (billboard) half = std::min(half, kMaxParticleSpan * std::max(glm::dot(center - cam.position, forward), 0.0f));
-    if (half <= 0.0f) continue;
-    const Rgba8 color = toRgba8(lerp(e.startColor, e.endColor, t) * e.tint);
+    Color color = lerp(e.startColor, e.endColor, t) * e.tint;
+    if (billboard) {
+      // A puff next to the eye would cover the screen in layers: held to a share of its
+      // distance, and faded out toward the eye.
+      const float ahead = glm::dot(center - cam.position, forward);
+      half = std::min(half, kMaxParticleSpan * std::max(ahead, 0.0f));
+      color.a *= std::clamp((ahead - kParticleFadeNear) / (kParticleFadeFar - kParticleFadeNear), 0.0f, 1.0f);
+    }
+    // The fragment's alpha is a * clamp((1 - r^2) / softness): r^2 <= 1 - faint * softness / a
+    // is what shows.
+    const float shown = color.a * (additive ? std::max({color.r, color.g, color.b}) : 1.0f);
+    if (half <= 0.0f || shown < kParticleFaintAlpha) continue;
+    const float reach = std::sqrt(std::max(1.0f - kParticleFaintAlpha * std::max(soft, 0.02f) / shown, 0.0f));
+    half *= reach;
+    const Rgba8 rgba = toRgba8(color);
     for (const OctagonCorner& k : kParticleOctagon) {
-      const float x = (static_cast<float>(k.u) / 127.5f - 1.0f) * half, y = (static_cast<float>(k.v) / 127.5f - 1.0f) * half;
-      out.particleVertices.push_back(ParticleVertex{center + right * x + up * y, color, k.u, k.v, softness, 0});
+      const float x = static_cast<float>(k.u) / 127.5f - 1.0f, y = static_cast<float>(k.v) / 127.5f - 1.0f;
+      out.particleVertices.push_back(ParticleVertex{center + right * (x * half) + up * (y * half), rgba,
+                                                    static_cast<uint8_t>(std::lround(127.5f + x * reach * 127.5f)),
+                                                    static_cast<uint8_t>(std::lround(127.5f + y * reach * 127.5f)),
+                                                    softness, 0});
     }
   }
 }

@@ -118,6 +118,14 @@ inline constexpr std::array<OctagonCorner, kParticleCorners> kParticleOctagon{
 // A billboard particle's half-size is at most this share of its distance in front of the
 // camera (about half the height of a 60 degree view across).
 inline constexpr float kMaxParticleSpan = 0.3f;
+// Closer to the eye than kParticleFadeFar metres a billboard particle fades, and within
+// kParticleFadeNear it is not drawn: near puffs cover much of the view and show little.
+inline constexpr float kParticleFadeNear = 1.0f;
+inline constexpr float kParticleFadeFar = 4.0f;
+// A particle adding less than this alpha (times its brightness, if additive) to a pixel changes
+// it by under a step of 8-bit colour at the contrasts of smoke and fire: where a soft puff's
+// rim fades below it the octagon is shrunk, and a puff fainter than that all over is not drawn.
+inline constexpr float kParticleFaintAlpha = 3.0f / 255.0f;
 
 struct FramePlan {
   SceneLighting lighting;

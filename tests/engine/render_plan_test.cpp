@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "engine/core/world.h"
@@ -205,24 +206,35 @@ TEST_F(RenderPlanTest, TransparentMeshesAndParticlesDrawAfterOpaqueBackToFront) 
 }
 
 // The camera is at the origin looking along +Z: a puff's half-size is held to a share of its
-// distance in front, and one at or behind the eye is not drawn at all.
-TEST_F(RenderPlanTest, BillboardParticlesAreHeldToAShareOfTheirDistance) {
+// distance in front, it fades out toward the eye, one at or behind the eye is not drawn at
+// all, and a soft puff's octagon reaches only as far as its rim shows.
+TEST_F(RenderPlanTest, BillboardParticlesAreHeldToAShareOfTheirDistanceAndFadeNearTheEye) {
   struct Case {
-    float z, size, half;
+    float z, size, alpha, softness;
+    float half;   // the octagon's reach across; negative: not drawn
+    int alpha8;   // the colour's alpha
   };
+  const float faded = (2.0f - kParticleFadeNear) / (kParticleFadeFar - kParticleFadeNear);
   const Case cases[] = {
-      {10.0f, 2.0f, 1.0f},                   // small: as it is
-      {10.0f, 8.0f, 10.0f * kMaxParticleSpan},  // large and near: held
-      {2.0f, 2.0f, 2.0f * kMaxParticleSpan},
-      {0.0f, 1.0f, -1.0f},                   // at the eye: none
-      {-3.0f, 1.0f, -1.0f},                  // behind
+      {10.0f, 2.0f, 1.0f, 0.0f, 1.0f, 255},                   // small and hard: as it is
+      {10.0f, 8.0f, 1.0f, 0.0f, 10.0f * kMaxParticleSpan, 255},  // large and near: held
+      {2.0f, 2.0f, 1.0f, 0.0f, 2.0f * kMaxParticleSpan, static_cast<int>(std::lround(255 * faded))},
+      {0.9f * kParticleFadeNear, 1.0f, 1.0f, 0.0f, -1.0f, 0},  // at the eye: none
+      {0.0f, 1.0f, 1.0f, 0.0f, -1.0f, 0},
+      {-3.0f, 1.0f, 1.0f, 0.0f, -1.0f, 0},                      // behind
+      // Soft and faint: drawn to where (1 - r^2) * alpha reaches the faint limit.
+      {10.0f, 2.0f, 0.1f, 1.0f, std::sqrt(1.0f - kParticleFaintAlpha / 0.1f), 26},
+      {10.0f, 2.0f, 0.5f * kParticleFaintAlpha, 1.0f, -1.0f, 0},  // too faint to show
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.z);
+    SCOPED_TRACE(c.alpha);
     SceneObject* o = world_.createObject("fx");
     o->setLocalPosition(Vec3(0, 0, c.z));
     auto* e = o->addComponent<ParticleEmitter>();
     e->startSize = e->endSize = c.size;
+    e->startColor = e->endColor = Color{1, 1, 1, c.alpha};
+    e->softness = c.softness;
     e->speed = 0.0f;
     e->emit(1);
     const FramePlan& p = plan();
@@ -231,9 +243,15 @@ TEST_F(RenderPlanTest, BillboardParticlesAreHeldToAShareOfTheirDistance) {
       EXPECT_TRUE(items(DrawKind::Particles).empty()) << "no empty particle draw";
     } else {
       ASSERT_EQ(p.particleVertices.size(), static_cast<size_t>(kParticleCorners));
-      float reach = 0.0f;  // the octagon's farthest corner from the centre, across
-      for (const ParticleVertex& v : p.particleVertices) reach = std::max(reach, std::abs(v.position.x));
-      EXPECT_NEAR(reach, c.half, 1e-3f);
+      float reach = 0.0f, across = 0.0f;  // the farthest corner from the centre, in metres and in u
+      for (const ParticleVertex& v : p.particleVertices) {
+        reach = std::max(reach, std::abs(v.position.x));
+        across = std::max(across, std::abs(static_cast<float>(v.u) / 127.5f - 1.0f));
+      }
+      EXPECT_NEAR(reach, c.half, 2e-3f * c.half);
+      // A shrunk octagon's corners move in across the disc by as much, so its falloff stays put.
+      EXPECT_NEAR(across, c.softness > 0.0f ? c.half / (0.5f * c.size) : 1.0f, 0.01f);
+      EXPECT_EQ(p.particleVertices[0].color[3], c.alpha8);
     }
     o->setActive(false);
   }
