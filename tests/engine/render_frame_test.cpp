@@ -1,7 +1,8 @@
 // The real frame: the desktop platform (SDL window, GL context, GL renderer, overlay drawers,
 // screenshot) draws the test range, and the saved PNG must be a picture of it: sky above the
 // horizon, ground below, the red target box in the middle. A camera drawing into a render
-// texture must fill it; at a lower render scale the view still fills the screen under a UI drawn
+// texture must fill it; a sky drawn only above the horizon must still leave no pixel unwritten;
+// at a lower render scale the view still fills the screen under a UI drawn
 // at the screen's own resolution; under an overlay that covers the screen only texture cameras
 // draw. Skips when no window or GL context can be made (no display, no Mesa); CTest also runs it
 // under xvfb-run where that exists.
@@ -18,12 +19,14 @@
 #include "engine/app/application.h"
 #include "engine/content/content_library.h"
 #include "engine/core/world.h"
+#include "engine/math/rotation.h"
 #include "engine/render/camera.h"
 #include "engine/render/gl/gl_api.h"
 #include "engine/render/overlay.h"
 #include "engine/render/render_scale.h"
 #include "engine/render/render_texture.h"
 #include "engine/render/screen.h"
+#include "engine/render/sky_and_fog.h"
 
 namespace engine {
 namespace {
@@ -120,6 +123,56 @@ TEST_F(RenderFrameTest, TheRangeIsDrawnWithSkyGroundAndTheTargetBox) {
   std::set<int> colours;
   for (size_t i = 0; i + 2 < pixels.size(); i += 3) colours.insert(pixels[i] << 16 | pixels[i + 1] << 8 | pixels[i + 2]);
   EXPECT_GT(colours.size(), 200u) << "a picture, not a flat fill";
+}
+
+// A sky of one colour below the horizon draws only above the horizon line; with nothing else in
+// the range and the camera rolled, every pixel is still written each frame: the sky gradient
+// above, its bottom colour from the clear below, and nothing left of what the buffer held.
+TEST_F(RenderFrameTest, ATrimmedSkyLeavesNoPixelUnwritten) {
+  loadRange();
+  for (SceneObject* root : world_->roots()) {
+    if (root->name() != "Environment" && root->name() != "Main Camera") root->setActive(false);
+  }
+  auto* air = world_->findFirst<SkyAndFog>();
+  ASSERT_NE(air, nullptr);
+  air->skyBottomColor = air->skyHorizonColor;
+  world_->findObject("Main Camera")->setRotation(quatFromEuler(Vec3(8, 0, 6)));
+  for (int f = 0; f < 3; ++f) {
+    platform_->pollEvents();
+    world_->step(1.0f / 60.0f);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glClearColor(1, 0, 1, 1);  // what a buffer may hold from before
+    glClear(GL_COLOR_BUFFER_BIT);
+    platform_->present(*world_);
+  }
+  const std::string file = (std::filesystem::temp_directory_path() / "redoubt-trimmed-sky-test.png").string();
+  ASSERT_TRUE(platform_->saveScreenshot(file));
+  int w = 0, h = 0, channels = 0;
+  unsigned char* data = stbi_load(file.c_str(), &w, &h, &channels, 3);
+  ASSERT_NE(data, nullptr);
+  std::vector<unsigned char> pixels(data, data + static_cast<size_t>(w) * h * 3);
+  stbi_image_free(data);
+  std::filesystem::remove(file);
+  ASSERT_EQ(w, kWidth);
+  ASSERT_EQ(h, kHeight);
+  auto at = [&](int x, int y) {
+    const unsigned char* p = &pixels[(static_cast<size_t>(y) * w + x) * 3];
+    return Rgb{p[0], p[1], p[2]};
+  };
+  int left = 0;
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) left += at(x, y).r > 200 && at(x, y).g < 60 && at(x, y).b > 200;
+  }
+  EXPECT_EQ(left, 0) << "pixels not written this frame";
+  const Color& c = air->skyHorizonColor;
+  for (int x : {0, 100, 220, kWidth - 1}) {
+    SCOPED_TRACE(x);
+    const Rgb bottom = at(x, kHeight - 1), top = at(x, 0);
+    EXPECT_NEAR(bottom.r, c.r * 255, 2) << "the sky's bottom colour below the horizon";
+    EXPECT_NEAR(bottom.g, c.g * 255, 2);
+    EXPECT_NEAR(bottom.b, c.b * 255, 2);
+    EXPECT_GT(top.b, top.r + 40) << "the sky drawn above the horizon";
+  }
 }
 
 TEST_F(RenderFrameTest, AtHalfRenderScaleTheViewFillsTheScreenUnderAFullResolutionOverlay) {
