@@ -1,6 +1,7 @@
 // The 3D frame of a battle, drawn for real: the desktop platform (SDL window, GL context, GL
 // renderer, swap) at 1280x720 showing the test range with 50 pieces of static cover, 100
-// soldiers of 8 parts walking (every part moves every frame), 20 effects and blob shadows.
+// soldiers of 8 parts walking (every part moves every frame), 20 effects and blob shadows, under
+// a sky of the horizon's colour below the horizon, as on the battlefields.
 // Reports the median frame time, frames per second, draw calls and allocations per frame.
 //
 // Run it with a display, or under a virtual one with Mesa's software renderer on two threads:
@@ -25,6 +26,7 @@
 #include "engine/render/gl/gl_api.h"
 #include "engine/render/particle_emitter.h"
 #include "engine/render/render_scale.h"
+#include "engine/render/sky_and_fog.h"
 
 using namespace engine;
 
@@ -38,6 +40,8 @@ struct Walker {
 
 // Lays out the battle in front of the range's camera (at z = -10 looking along +Z).
 void buildBattle(World& world, ContentLibrary& content, std::vector<Walker>& walkers) {
+  // As on the battlefields, the sky below the horizon is the horizon's colour (the fog's).
+  if (auto* air = world.findFirst<SkyAndFog>()) air->skyBottomColor = air->skyHorizonColor;
   SceneObject* scenery = world.findObject("Scenery");
   const TemplateRef cover[] = {content.templateRef("templates/sandbags.json"), content.templateRef("templates/rock.json")};
   for (int i = 0; i < 50; ++i) {
