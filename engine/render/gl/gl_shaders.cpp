@@ -134,10 +134,10 @@ layout(location = 1) in vec4 aColor;
 layout(location = 2) in vec4 aCorner;  // u, v, softness
 uniform mat4 uViewProjection;
 out vec4 vColor;
-out vec3 vCorner;  // xy across the quad, z softness
+out vec3 vCorner;  // xy across the quad, z 1 / softness
 void main() {
   vColor = applyFog(aColor, fogFactor(aPosition));
-  vCorner = vec3(aCorner.xy * 2.0 - 1.0, aCorner.z);
+  vCorner = vec3(aCorner.xy * 2.0 - 1.0, 1.0 / max(aCorner.z, 0.02));
   gl_Position = uViewProjection * vec4(aPosition, 1.0);
 }
 )";
@@ -150,7 +150,7 @@ out vec4 fragColor;
 void main() {
   // Falls off in the squared radius (no square root per pixel): softness 1 fades from the
   // centre, near 0 gives a hard disc.
-  float edge = clamp((1.0 - dot(vCorner.xy, vCorner.xy)) / max(vCorner.z, 0.02), 0.0, 1.0);
+  float edge = clamp((1.0 - dot(vCorner.xy, vCorner.xy)) * vCorner.z, 0.0, 1.0);
   fragColor = vec4(vColor.rgb, vColor.a * edge);
 }
 )";
