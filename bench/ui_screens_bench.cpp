@@ -134,7 +134,7 @@ void BM_UiShippedMainThread(benchmark::State& state) {
   }
   withShippedScreen(state, battle, [&](World& world, Input& input) {
     for (int i = 0; i < 10; ++i) {  // shaders compiled, buffers grown
-      layoutUi(world, w, h);
+      layoutUiForFrame(world, w, h);
       drawUi(world, w, h);
     }
     glFinish();
@@ -148,7 +148,7 @@ void BM_UiShippedMainThread(benchmark::State& state) {
       world.step(1.0f / 60.0f);
       const uint64_t before = bench::allocStats().allocations;
       const double t0 = threadSeconds();
-      layoutUi(world, w, h);
+      layoutUiForFrame(world, w, h);
       const double t1 = threadSeconds();
       benchmark::DoNotOptimize(uiCoversScreen(world, w, h));
       const double t2 = threadSeconds();

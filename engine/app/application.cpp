@@ -263,8 +263,9 @@ bool Application::runFrame() {
   float dt = platform_->frameSeconds();
   world_->step(dt);
   // Widget rectangles follow the layout even where nothing is drawn, so touches and scripted
-  // clicks land where the player would see the widgets.
-  layoutUi(*world_, Screen::width(), Screen::height());
+  // clicks land where the player would see the widgets. The cover test and the UI's drawing
+  // reuse this pass.
+  layoutUiForFrame(*world_, Screen::width(), Screen::height());
   ++framesRun_;
   secondsRun_ = world_->time().time;
   platform_->present(*world_);

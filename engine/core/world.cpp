@@ -3,6 +3,7 @@
 #include "engine/core/world.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "engine/core/log.h"
 #include "engine/core/world_internal.h"
@@ -10,9 +11,10 @@
 namespace engine {
 namespace {
 World* gCurrent = nullptr;
+std::atomic<uint64_t> gNextGeneration{1};
 }
 
-World::World() {
+World::World() : generation_(gNextGeneration.fetch_add(1, std::memory_order_relaxed)) {
   gCurrent = this;
   byType_.resize(static_cast<size_t>(TypeRegistry::instance().count()));
   // The queues keep their capacity; room for a battle's worth up front, so that a new peak of

@@ -86,6 +86,9 @@ class World {
   World& operator=(const World&) = delete;
 
   static World* current();
+  // Unique to this world in the process: a later world never has it, even at the same address
+  // and frame count, so a cache keyed on it cannot be taken for another world's.
+  uint64_t generation() const { return generation_; }
 
   // --- objects ------------------------------------------------------------------------------
   // A new active object, as a root or under `parent` (local pose at the origin).
@@ -239,6 +242,7 @@ class World {
 
   FrameTime time_;
   Random random_;
+  uint64_t generation_ = 0;
   uint64_t nextSerial_ = 1;
   uint64_t nextCallSeq_ = 1;
   size_t liveObjects_ = 0;

@@ -181,12 +181,16 @@ void drawNode(UiBatch& b, const SceneObject& o, const Placement& parent) {
 }
 
 // Walks what drawNode walks, only to find a cover; what a scroll view clips cannot be one.
-bool findCover(const SceneObject& o, const Placement& parent, int width, int height) {
+bool findCover(const SceneObject& o, const detail::CoverPlace& parent, int width, int height) {
   if (!o.activeSelf()) return false;
-  Placement p = placementOf(o, parent);
-  if (Color fill; coverFill(o, p, width, height, fill)) return true;
-  if (enabledComponent<ScrollView>(o)) return false;
-  p.fade = childFade(o, p);
+  detail::CoverPlace p = parent;
+  if (const UiRect* r = uiComponent<UiRect>(o); r && r->isLaidOut()) {
+    p.screen = r->screenRect();
+    p.turn = r->screenTurn();
+  }
+  bool childrenMay = true;
+  if (detail::coverAt(o, p, width, height, childrenMay)) return true;
+  if (!childrenMay) return false;
   for (const SceneObject* child : o.children()) {
     if (findCover(*child, p, width, height)) return true;
   }
@@ -210,14 +214,33 @@ void buildUiBatch(World& world, UiBatch& batch) {
 }
 
 bool uiCoversScreen(World& world, int width, int height) {
+  // The frame's layout has walked the tree already and found the answer on its way.
+  if (bool covers = false; detail::frameLayoutCover(world, width, height, covers)) return covers;
   for (const Canvas* c : Canvas::enabledCanvases()) {
     if (&c->world() != &world || !detail::isRootCanvas(*c)) continue;
-    const Placement root = rootPlacement(*c);
+    const detail::CoverPlace root = detail::coverRoot(*c);
     for (const SceneObject* child : c->object().children()) {
       if (findCover(*child, root, width, height)) return true;
     }
   }
   return false;
 }
+
+namespace detail {
+
+CoverPlace coverRoot(const Canvas& c) {
+  const Placement p = rootPlacement(c);
+  return CoverPlace{p.screen, p.turn, p.fade};
+}
+
+bool coverAt(const SceneObject& o, CoverPlace& place, int width, int height, bool& childrenMay) {
+  const Placement p{place.screen, Vec2(0.0f), Vec2(1.0f), place.fade, place.turn};
+  if (Color fill; coverFill(o, p, width, height, fill)) return true;
+  childrenMay = !enabledComponent<ScrollView>(o);
+  place.fade = childFade(o, p);
+  return false;
+}
+
+}  // namespace detail
 
 }  // namespace engine

@@ -6,6 +6,7 @@
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
 #include "engine/input/rect_widget.h"
+#include "engine/math/rotation.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/safe_area.h"
 #include "engine/ui/ui_rect.h"
@@ -37,11 +38,30 @@ struct LayoutFrame {
   ScreenTurn turn;      // applied after the map (the rotations of this node and its parents)
 };
 
+// The last pass, when it was a frame's (layoutUiForFrame).
+struct FrameLayout {
+  bool valid = false;
+  uint64_t world = 0;  // World::generation
+  uint64_t frame = 0;
+  int width = 0, height = 0;
+  Rect safe;  // pixels
+  bool covers = false;
+};
+FrameLayout gFrame;
+
+bool frameCurrent(const World& world, int width, int height) {
+  const FrameLayout& f = gFrame;
+  return f.valid && f.world == world.generation() && f.frame == world.time().frameCount && f.width == width &&
+         f.height == height && f.safe == safeAreaRect(width, height);
+}
+
 }  // namespace
 
 class UiLayoutPass {
  public:
-  UiLayoutPass(World& world, int width, int height) : world_(world), width_(width), height_(height) {}
+  // findCover: look for a cover on the way (see uiCoversScreen).
+  UiLayoutPass(World& world, int width, int height, bool findCover)
+      : world_(world), width_(width), height_(height), findCover_(findCover) {}
 
   void run() {
     sortCanvases();
@@ -49,6 +69,8 @@ class UiLayoutPass {
       if (&c->world() == &world_ && isRootCanvas(*c)) layoutCanvas(*c);
     }
   }
+
+  bool covers() const { return covers_; }
 
  private:
   static void sortCanvases() {
@@ -84,21 +106,39 @@ class UiLayoutPass {
 
     const LayoutFrame full{lo.full, lo.full.center(), Vec2(s), Vec2(0.0f), ScreenTurn{}};
     const LayoutFrame inSafeArea{safe, full.pivot, full.mapScale, full.mapOffset, ScreenTurn{}};
-    for (SceneObject* child : canvas.object().children()) node(*child, inSafeArea, &full, force);
+    const detail::CoverPlace coverRoot = detail::coverRoot(canvas);
+    const detail::CoverPlace* cover = findCover_ ? &coverRoot : nullptr;
+    for (SceneObject* child : canvas.object().children()) node(*child, inSafeArea, &full, force, cover);
   }
 
   // full: the whole screen, offered to direct children of the canvas that ignore the safe area.
-  void node(SceneObject& o, const LayoutFrame& parent, const LayoutFrame* full, bool force) {
+  // cover: where the cover test places this object, null when it need not look here (an
+  // inactive or clipping parent, or a cover found already).
+  void node(SceneObject& o, const LayoutFrame& parent, const LayoutFrame* full, bool force,
+            const detail::CoverPlace* cover) {
     const LayoutFrame* mine = &parent;
     LayoutFrame own;
-    if (UiRect* r = uiComponent<UiRect>(o)) {
+    UiRect* r = uiComponent<UiRect>(o);
+    if (r) {
       force = place(*r, o, (full && r->ignoreSafeArea) ? *full : parent, force);
       const UiRect::Placement& p = r->placed_;
       own = LayoutFrame{p.local, p.pivotPoint, p.mapScale, p.mapOffset, p.turn};
       mine = &own;
       if (RectWidget* w = p.widget.get()) w->setLayoutRect(p.screen, order_++, p.turn);
     }
-    for (SceneObject* child : o.children()) node(*child, *mine, nullptr, force);
+    detail::CoverPlace coverHere;
+    const detail::CoverPlace* coverBelow = nullptr;
+    if (cover && !covers_ && o.activeSelf()) {
+      coverHere = *cover;
+      if (r) {
+        coverHere.screen = r->placed_.screen;
+        coverHere.turn = r->placed_.turn;
+      }
+      bool childrenMay = true;
+      if (detail::coverAt(o, coverHere, width_, height_, childrenMay)) covers_ = true;
+      else if (childrenMay) coverBelow = &coverHere;
+    }
+    for (SceneObject* child : o.children()) node(*child, *mine, nullptr, force, coverBelow);
   }
 
   // Places the rect when it or its parent changed; true when its result changed (its children
@@ -107,9 +147,7 @@ class UiLayoutPass {
     UiRect::Placement& p = r.placed_;
     const Vec2 scale(o.localScale().x, o.localScale().y);
     const Vec2 localNow(o.localPosition().x, o.localPosition().y);
-    float degrees = o.localEulerAngles().z;
-    if (degrees > 180.0f) degrees -= 360.0f;
-    if (std::abs(degrees) < 1e-3f) degrees = 0.0f;
+    const float degrees = turnDegrees(o.localRotation());
     const ObjectRef parentRef(o.parent());
     const bool reparented = p.laidOut && !(p.parent == parentRef);
     const bool moved = p.laidOut && !near(localNow, p.writtenLocal, 1e-2f);
@@ -163,14 +201,50 @@ class UiLayoutPass {
     return changed;
   }
 
+  // The rotation about z in degrees, in (-180, 180], 0 within a thousandth of a degree. Nearly
+  // every UI object is unturned: that needs no trigonometry.
+  static float turnDegrees(const Quat& q) {
+    if (q.x == 0.0f && q.y == 0.0f && q.z == 0.0f && q.w > 0.0f) return 0.0f;
+    float degrees = eulerFromQuat(q).z;
+    if (degrees > 180.0f) degrees -= 360.0f;
+    if (std::abs(degrees) < 1e-3f) degrees = 0.0f;
+    return degrees;
+  }
+
   World& world_;
   int width_, height_;
+  bool findCover_;
+  bool covers_ = false;
   uint32_t order_ = 0;
 };
 
 void layoutUi(World& world, int width, int height) {
-  UiLayoutPass pass(world, std::max(width, 1), std::max(height, 1));
+  gFrame.valid = false;
+  UiLayoutPass pass(world, std::max(width, 1), std::max(height, 1), false);
   pass.run();
 }
+
+void layoutUiForFrame(World& world, int width, int height) {
+  width = std::max(width, 1);
+  height = std::max(height, 1);
+  UiLayoutPass pass(world, width, height, true);
+  pass.run();
+  gFrame = FrameLayout{true, world.generation(), world.time().frameCount, width, height,
+                       safeAreaRect(width, height), pass.covers()};
+}
+
+bool uiLaidOutForFrame(const World& world, int width, int height) {
+  return frameCurrent(world, std::max(width, 1), std::max(height, 1));
+}
+
+namespace detail {
+
+bool frameLayoutCover(const World& world, int width, int height, bool& covers) {
+  if (!uiLaidOutForFrame(world, width, height)) return false;
+  covers = gFrame.covers;
+  return true;
+}
+
+}  // namespace detail
 
 }  // namespace engine

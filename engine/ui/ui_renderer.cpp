@@ -256,7 +256,8 @@ void updateHover() {
 }  // namespace
 
 void drawUi(World& world, int width, int height) {
-  layoutUi(world, width, height);
+  // The app's frame has laid out already (widget rects and the cover test need it before).
+  if (!uiLaidOutForFrame(world, width, height)) layoutUi(world, width, height);
   updateHover();
   if (gFailed) return;
   if (!gRenderer.ready() && !gRenderer.init()) {

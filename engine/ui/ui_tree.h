@@ -5,6 +5,8 @@
 #include <cstdint>
 
 #include "engine/core/scene_object.h"
+#include "engine/math/rect.h"
+#include "engine/math/screen_turn.h"
 #include "engine/ui/canvas.h"
 
 namespace engine {
@@ -58,6 +60,28 @@ inline bool isRootCanvas(const Canvas& c) {
   const SceneObject* parent = c.object().parent();
   return !parent || !parent->getComponentInParent<Canvas>();
 }
+
+// --- the cover test (see uiCoversScreen), walked on its own or within the frame's layout ---
+
+// Where an object is drawn as the cover test sees it: its laid-out rect (its parent's without
+// one), and the fade of a disabled button above it.
+struct CoverPlace {
+  Rect screen;  // pixels
+  ScreenTurn turn;
+  float fade = 1.0f;
+};
+
+// The place a root canvas gives its children: the whole screen.
+CoverPlace coverRoot(const Canvas& c);
+
+// One active object of the cover walk, in `place` (its own): true when it covers the screen.
+// Otherwise `place.fade` becomes what its children get, and `childrenMay` false when none of
+// them can cover (an enabled scroll view clips them).
+bool coverAt(const SceneObject& o, CoverPlace& place, int width, int height, bool& childrenMay);
+
+// The cover found by the layout of this frame (layoutUiForFrame), when that layout is the
+// world's current one at this size; false when there is none and the tree must be walked.
+bool frameLayoutCover(const World& world, int width, int height, bool& covers);
 
 }  // namespace detail
 }  // namespace engine

@@ -81,11 +81,52 @@ TEST(UiCover, OnlyAPlainNearlyOpaqueFullScreenImageCoversTheScreen) {
     World world;
     build(world, c);
     EXPECT_EQ(uiCoversScreen(world, kW, kH), c.covers);
+    // The frame's layout finds it on its way, with the same answer.
+    layoutUiForFrame(world, kW, kH);
+    ASSERT_TRUE(uiLaidOutForFrame(world, kW, kH));
+    EXPECT_EQ(uiCoversScreen(world, kW, kH), c.covers);
     // The batch takes the same decision, or the screen would show an undrawn frame.
     UiBatch b;
     b.begin(kW, kH);
     buildUiBatch(world, b);
     EXPECT_EQ(b.covered(), c.covers);
+  }
+}
+
+// Frames as the app runs them (the step, the frame's layout, the cover test before the 3D pass,
+// the batch): the answer follows a menu opening and a fade on the very frame they happen.
+TEST(UiCover, TheFramesLayoutAnswersForTheFrameAMenuOpensOrAFadeStarts) {
+  World world;
+  Image* menu = build(world, Panel{.name = "menu", .alpha = 1.0f});
+  menu->object().setActive(false);
+  SceneObject* fadeObject = uiObject(world, "fade", menu->object().parent(), kStretch, {0, 0}, {0, 0});
+  Image* fade = fadeObject->addComponent<Image>();
+  fade->color = Color{0, 0, 0, 0};
+  struct Frame {
+    const char* name;
+    bool menuShown;
+    float fadeAlpha;
+    bool covers;
+  };
+  const Frame frames[] = {
+      {"the battle", false, 0.0f, false},
+      {"the menu opens", true, 0.0f, true},
+      {"the menu closes", false, 0.0f, false},
+      {"a fade to black starts", false, 0.5f, false},
+      {"the fade is nearly dark", false, 0.95f, true},
+      {"the fade lifts", false, 0.3f, false},
+  };
+  for (const Frame& f : frames) {
+    SCOPED_TRACE(f.name);
+    menu->object().setActive(f.menuShown);
+    fade->color.a = f.fadeAlpha;
+    world.step(1.0f / 60.0f);
+    layoutUiForFrame(world, kW, kH);
+    EXPECT_EQ(uiCoversScreen(world, kW, kH), f.covers);
+    UiBatch b;
+    b.begin(kW, kH);
+    buildUiBatch(world, b);
+    EXPECT_EQ(b.covered(), f.covers);
   }
 }
 

@@ -304,4 +304,37 @@ TEST_F(UiLayoutTest, ReparentingKeepsTheScreenPositionOnlyWithKeepWorldPose) {
   expectRect(item->screenRect(), {640 + 100 - 100, 360 - 50 - 50, 200, 100});
 }
 
+// The frame's pass stands for the draw and the cover test only while nothing could have
+// changed: the same world, not stepped since, the same size and safe area, no other pass since.
+TEST_F(UiLayoutTest, TheFramesLayoutIsReusedOnlyUntilTheWorldStepsOrAnotherPassRuns) {
+  rect("panel", nullptr, kPanel);
+  struct Case {
+    const char* name;
+    void (*between)(World& world);
+    int width, height;
+    bool reused;
+  };
+  const Case cases[] = {
+      {"nothing", [](World&) {}, 1280, 720, true},
+      {"asked at another size", [](World&) {}, 2400, 1080, false},
+      {"the world stepped", [](World& w) { w.step(0.0f); }, 1280, 720, false},
+      {"another pass ran", [](World& w) { layoutUi(w, 1280, 720); }, 1280, 720, false},
+      {"the safe area changed", [](World&) { setSafeAreaInsets({.left = 40}); }, 1280, 720, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    setSafeAreaInsets({});
+    layoutUiForFrame(world_, 1280, 720);
+    c.between(world_);
+    EXPECT_EQ(uiLaidOutForFrame(world_, c.width, c.height), c.reused);
+  }
+  // A world made after this one is another world, wherever it lives and whatever its frame.
+  setSafeAreaInsets({});
+  std::optional<World> other(std::in_place);
+  layoutUiForFrame(*other, 1280, 720);
+  other.reset();
+  other.emplace();
+  EXPECT_FALSE(uiLaidOutForFrame(*other, 1280, 720));
+}
+
 }  // namespace
