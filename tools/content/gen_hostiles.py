@@ -173,10 +173,10 @@ def fireball(count, size, speed):
                      drag=2.0, blend="Additive")
 
 
-def smoke_cloud(count, size, lifetime, loop=False):
+def smoke_cloud(count, size, lifetime, loop=False, alpha=0.75):
     fields = dict(maxParticles=count, lifetime=lifetime, lifetimeVariation=0.3, speed=1.5,
                   speedVariation=0.5, spread=60, radius=0.5 * size, startSize=1.0 * size,
-                  endSize=3.5 * size, sizeVariation=0.3, startColor=[0.22, 0.21, 0.2, 0.75],
+                  endSize=3.5 * size, sizeVariation=0.3, startColor=[0.22, 0.21, 0.2, alpha],
                   endColor=[0.45, 0.44, 0.42, 0.0], gravity=-0.4, drag=0.6, softness=1.0)
     if loop:
         fields.update(loop=True, rate=count / lifetime)

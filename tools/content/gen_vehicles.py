@@ -260,10 +260,12 @@ def rocket():
 
 
 def strike_explosion():
-    """The blast of a missile or rocket: larger than a hostile's explosion."""
+    """The blast of a missile or rocket: larger than a hostile's explosion. Its smoke grows to
+    8 m puffs, which near the firing position cover the screen several times over: half as many
+    puffs, each denser, keep the cloud's look at half the pixels."""
     return {"objects": [{"name": "StrikeExplosion", "components": [{"type": "Explosion"}], "children": [
         {"name": "Fire", "components": [fireball(30, 2.4, 12.0)]},
-        {"name": "Smoke", "rotation": [-90, 0, 0], "components": [smoke_cloud(24, 2.4, 2.5)]},
+        {"name": "Smoke", "rotation": [-90, 0, 0], "components": [smoke_cloud(12, 2.4, 2.5, alpha=0.9)]},
         {"name": "Flash", "position": [0, 1, 0], "components": [
             {"type": "Light", "lightType": "Point", "color": [1.0, 0.6, 0.25], "intensity": 3.0, "range": 24}]},
     ]}]}
