@@ -90,7 +90,7 @@ void BM_RenderBattleFrame(benchmark::State& state) {
   options.windowHeight = static_cast<int>(state.range(1));
   setRenderScale(static_cast<float>(state.range(2)) / 100.0f);
   std::unique_ptr<Platform> platform = makeDesktopPlatform();
-  if (!platform->open(options)) {
+  if (!platform->open(options) || !platform->finishOpen()) {
     state.SkipWithError("no window or GL context can be made here");
     return;
   }

@@ -215,6 +215,10 @@ int Application::run() {
     }
   }
   if (!startSession()) return usageError_ ? 2 : 3;
+  if (!platform_->finishOpen()) {
+    logError("the platform could not start");
+    return 3;
+  }
 
   platform_->runLoop([this] { return runFrame(); });
   // Measured with the last scene still loaded.

@@ -42,6 +42,9 @@ class Platform {
  public:
   virtual ~Platform() = default;
   virtual bool open(const AppOptions& options) = 0;
+  // What open() left running beside the app's start has finished; false when the platform
+  // could not start after all. Called once, after the first scene has loaded.
+  virtual bool finishOpen() { return true; }
   // Gathers this frame's events into the input state; false when the app is asked to close.
   virtual bool pollEvents() = 0;
   // Real seconds since the previous frame; headless platforms return their fixed frame time.

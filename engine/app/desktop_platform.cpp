@@ -4,7 +4,9 @@
 // toggles full screen; F12 saves screenshot-N.png in the current folder; with --frame-stats the
 // title shows the frame rate and draw calls once a second. Events end the loop when the window
 // closes. The window's icon is icon.png in the content folder, where there is one. With no
-// display to show a window on, it refuses to open rather than run in one nobody sees.
+// display to show a window on, it refuses to open rather than run in one nobody sees. Under
+// X11 the window, its context and the renderer are made on a worker while the app loads its
+// first scene; finishOpen() takes the context over to the main thread.
 #include <SDL.h>
 #include <stb_image.h>
 
@@ -15,8 +17,10 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "engine/app/application.h"
+#include "engine/app/desktop_start_environment.h"
 #include "engine/audio/audio_clip_library.h"
 #include "engine/audio/audio_device.h"
 #include "engine/audio/audio_mixer.h"
@@ -30,6 +34,7 @@
 #include "engine/render/renderer.h"
 #include "engine/render/render_texture.h"
 #include "engine/render/screen.h"
+#include "engine/ui/font_atlas.h"
 #include "engine/ui/raw_image.h"
 #include "engine/ui/ui_renderer.h"
 
@@ -56,6 +61,8 @@ class DesktopPlatform final : public Platform {
  public:
   ~DesktopPlatform() override {
     audio_.reset();
+    finishStart();
+    if (context_) SDL_GL_MakeCurrent(window_, context_);
     // GL objects go while the context is still current.
     releaseUiGraphics();
     renderer_.reset();
@@ -65,6 +72,7 @@ class DesktopPlatform final : public Platform {
   }
 
   bool open(const AppOptions& options) override {
+    startEnvironment_.apply();
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
       logError("SDL: ", SDL_GetError());
       return false;
@@ -79,29 +87,13 @@ class DesktopPlatform final : public Platform {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-    // Window points and drawable pixels stay one to one, so touches, the mouse and the screen
-    // size share one coordinate system.
-    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE;
-    if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    window_ = SDL_CreateWindow("Redoubt", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.windowWidth,
-                               options.windowHeight, flags);
-    if (!window_) {
-      logError("SDL window: ", SDL_GetError());
-      return false;
+    // The size the window will have, for the first scene's layout while the window opens.
+    int width = options.windowWidth, height = options.windowHeight;
+    if (SDL_DisplayMode mode{}; options.fullscreen && SDL_GetDesktopDisplayMode(0, &mode) == 0) {
+      width = mode.w;
+      height = mode.h;
     }
-    if (!options.contentDir.empty()) setWindowIcon(window_, std::filesystem::path(options.contentDir) / "icon.png");
-    context_ = SDL_GL_CreateContext(window_);
-    if (!context_) {
-      logError("OpenGL context: ", SDL_GetError());
-      return false;
-    }
-    SDL_GL_SetSwapInterval(1);
-    // A software rasteriser draws a frame on its own threads once it is flushed, and the swap
-    // waits for it: swapped at the next present instead, the frame is drawn while this thread
-    // steps the next one. A GPU's driver queues frames by itself.
-    const auto* glName = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-    deferSwap_ = glName && (std::strstr(glName, "llvmpipe") || std::strstr(glName, "softpipe"));
-    renderer_ = makeGlRenderer();
+    Screen::setSize(width, height);
     // The UI draws over the 3D frame and shows what cameras drew into render textures. Added
     // once per process: a platform opened again (tests, a restarted window) reuses it.
     static const bool uiAdded = [] {
@@ -113,18 +105,35 @@ class DesktopPlatform final : public Platform {
       const RenderTexture* t = findRenderTexture(name);
       return t ? t->textureId : 0u;
     });
-    if (!renderer_) {
-      logError("the GL renderer could not start");
-      return false;
-    }
     if (Input* input = Input::current()) source_ = std::make_unique<SdlInputSource>(*input);
-    updateScreenSize();
     // Sound starts once the first frame is shown (see startSound); until then the mixer runs
     // without a device, and sources wait at their start for their clips.
     AudioMixer::main().setMakesClips(false);
-    last_ = std::chrono::steady_clock::now();
-    titleSince_ = last_;
-    return true;
+    // Opening a GL window loads the driver (on llvmpipe, Mesa and LLVM: 40-50 ms) and builds
+    // the programs: under X11 that runs on a worker while the app reads its store and first
+    // scene (see finishOpen). X11 serves a window from any thread; other drivers open here.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver && std::string_view(driver) == "x11") {
+      opening_ = std::thread([this, options] {
+        opened_ = openWindow(options);
+        if (context_) SDL_GL_MakeCurrent(window_, nullptr);  // for the main thread to take
+      });
+      return true;
+    }
+    return openWindow(options) && finishWindow();
+  }
+
+  bool finishOpen() override {
+    if (!opening_.joinable()) return window_ && renderer_;  // opened in open()
+    // The atlas's image is the first frame's too, and needs no GL.
+    FontAtlas::shared().pixels();
+    opening_.join();
+    if (!opened_) return false;
+    if (SDL_GL_MakeCurrent(window_, context_) != 0) {
+      logError("OpenGL context: ", SDL_GetError());
+      return false;
+    }
+    return finishWindow();
   }
 
   bool pollEvents() override {
@@ -156,8 +165,12 @@ class DesktopPlatform final : public Platform {
       screenshotKey_ = false;
       gl::saveBackBufferPng(nextScreenshotName(), Screen::width(), Screen::height());
     }
-    // The first frame is shown at once: deferred, it would wait for the next frame's step.
-    if (deferSwap_ && shownFirst_) {
+    // The first frame, and a scene's first (the battle after a tap on a level), are shown at
+    // once: deferred, they would wait for the next frame's step.
+    const double loadTime = world.time().sceneLoadTime;
+    const bool sceneShown = shownFirst_ && loadTime == shownLoadTime_;
+    shownLoadTime_ = loadTime;
+    if (deferSwap_ && sceneShown) {
       glFlush();
       swapPending_ = true;
     } else {
@@ -182,6 +195,53 @@ class DesktopPlatform final : public Platform {
   bool isHeadless() const override { return false; }
 
  private:
+  // The window, its GL context (current on the calling thread) and the renderer.
+  bool openWindow(const AppOptions& options) {
+    // Window points and drawable pixels stay one to one, so touches, the mouse and the screen
+    // size share one coordinate system.
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE;
+    if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    window_ = SDL_CreateWindow("Redoubt", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.windowWidth,
+                               options.windowHeight, flags);
+    if (!window_) {
+      logError("SDL window: ", SDL_GetError());
+      return false;
+    }
+    if (!options.contentDir.empty()) setWindowIcon(window_, std::filesystem::path(options.contentDir) / "icon.png");
+    context_ = SDL_GL_CreateContext(window_);
+    if (!context_) {
+      logError("OpenGL context: ", SDL_GetError());
+      return false;
+    }
+    // A software rasteriser draws a frame on its own threads once it is flushed, and the swap
+    // waits for it: swapped at the next present instead, the frame is drawn while this thread
+    // steps the next one. A GPU's driver queues frames by itself.
+    const auto* glName = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    deferSwap_ = glName && (std::strstr(glName, "llvmpipe") || std::strstr(glName, "softpipe"));
+    renderer_ = makeGlRenderer();
+    if (!renderer_) {
+      logError("the GL renderer could not start");
+      return false;
+    }
+    return true;
+  }
+
+  // On the main thread, with the context current there.
+  bool finishWindow() {
+    SDL_GL_SetSwapInterval(1);
+    updateScreenSize();
+    finishStart();
+    last_ = std::chrono::steady_clock::now();
+    titleSince_ = last_;
+    return true;
+  }
+
+  // The environment SDL started with is given back once no other thread of ours reads it.
+  void finishStart() {
+    if (opening_.joinable()) opening_.join();
+    startEnvironment_.restore();
+  }
+
   void drawFrame(World& world) {
     lastWorld_ = &world;
     renderer_->render(world);
@@ -248,6 +308,9 @@ class DesktopPlatform final : public Platform {
     Screen::setSize(w, h);
   }
 
+  DesktopStartEnvironment startEnvironment_;
+  std::thread opening_;
+  bool opened_ = false;
   std::unique_ptr<SdlInputSource> source_;
   std::unique_ptr<Renderer> renderer_;
   World* lastWorld_ = nullptr;
@@ -255,6 +318,7 @@ class DesktopPlatform final : public Platform {
   bool frameStats_ = false;
   bool deferSwap_ = false, swapPending_ = false;
   bool shownFirst_ = false;
+  double shownLoadTime_ = 0.0;  // the load time of the scene the last frame showed
   int titleFrames_ = 0;
   std::chrono::steady_clock::time_point titleSince_;
   SDL_Window* window_ = nullptr;

@@ -89,4 +89,21 @@ TEST(AppExit, AScreenshotThatCannotBeSavedFailsTheRun) {
   fs::remove_all(data);
 }
 
+// A windowed start whose first scene is refused ends with its status while the window is still
+// being opened beside it, and the window's start is waited for, not left running.
+TEST(AppExit, AWindowedStartThatFailsEndsCleanly) {
+  if (std::system("command -v xvfb-run > /dev/null 2>&1") != 0) GTEST_SKIP() << "needs xvfb-run for a window";
+  const fs::path data = fs::temp_directory_path() / ("redoubt-winfail-" + std::to_string(::getpid()));
+  const std::string command = "LP_NUM_THREADS=2 xvfb-run -a -s \"-screen 0 640x360x24\" " + std::string(REDOUBT_EXE) +
+                              " --window 640x360 --seconds 0.2 --level 9:9 --data-dir " + data.string() + " 2>&1";
+  std::string out;
+  FILE* p = popen(command.c_str(), "r");
+  ASSERT_NE(p, nullptr);
+  char buf[512];
+  while (fgets(buf, sizeof buf, p)) out += buf;
+  EXPECT_EQ(WEXITSTATUS(pclose(p)), 2) << out;
+  EXPECT_NE(out.find("--level takes ENV:LEVEL"), std::string::npos) << out;
+  fs::remove_all(data);
+}
+
 }  // namespace

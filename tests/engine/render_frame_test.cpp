@@ -44,7 +44,7 @@ class RenderFrameTest : public ::testing::Test {
     options.windowWidth = kWidth;
     options.windowHeight = kHeight;
     platform_ = makeDesktopPlatform();
-    if (!platform_->open(options)) {
+    if (!platform_->open(options) || !platform_->finishOpen()) {
       platform_.reset();
       GTEST_SKIP() << "no window or GL context can be made here";
     }
