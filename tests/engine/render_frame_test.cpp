@@ -175,50 +175,54 @@ TEST_F(RenderFrameTest, ATrimmedSkyLeavesNoPixelUnwritten) {
   }
 }
 
-TEST_F(RenderFrameTest, AtHalfRenderScaleTheViewFillsTheScreenUnderAFullResolutionOverlay) {
+TEST_F(RenderFrameTest, AtLowerRenderScalesTheViewFillsTheScreenUnderAFullResolutionOverlay) {
   loadRange();
-  setRenderScale(0.5f);
-  // The overlay's one-pixel column stands for the UI: it must stay one pixel wide.
-  overlayDrawers().push_back([](World&, int, int h) {
-    glEnable(GL_SCISSOR_TEST);
-    glScissor(41, 0, 1, h);
-    glClearColor(1, 0, 1, 1);
-    glClear(GL_COLOR_BUFFER_BIT);
-    glDisable(GL_SCISSOR_TEST);
-  });
-  for (int f = 0; f < 3; ++f) {
-    platform_->pollEvents();
-    world_->step(1.0f / 60.0f);
-    platform_->present(*world_);
+  // Half scale maps a texel to each 2x2 block of pixels; three quarters does not divide evenly.
+  for (float scale : {0.5f, 0.75f}) {
+    SCOPED_TRACE(scale);
+    setRenderScale(scale);
+    // The overlay's one-pixel column stands for the UI: it must stay one pixel wide.
+    overlayDrawers().push_back([](World&, int, int h) {
+      glEnable(GL_SCISSOR_TEST);
+      glScissor(41, 0, 1, h);
+      glClearColor(1, 0, 1, 1);
+      glClear(GL_COLOR_BUFFER_BIT);
+      glDisable(GL_SCISSOR_TEST);
+    });
+    for (int f = 0; f < 3; ++f) {
+      platform_->pollEvents();
+      world_->step(1.0f / 60.0f);
+      platform_->present(*world_);
+    }
+    const std::string file = (std::filesystem::temp_directory_path() / "redoubt-render-scale-test.png").string();
+    const bool saved = platform_->saveScreenshot(file);
+    overlayDrawers().pop_back();
+    setRenderScale(1.0f);
+    ASSERT_TRUE(saved);
+    int w = 0, h = 0, channels = 0;
+    unsigned char* data = stbi_load(file.c_str(), &w, &h, &channels, 3);
+    ASSERT_NE(data, nullptr);
+    auto at = [&](int x, int y) {
+      const unsigned char* p = &data[(static_cast<size_t>(y) * w + x) * 3];
+      return Rgb{p[0], p[1], p[2]};
+    };
+    ASSERT_EQ(w, kWidth);
+    for (int x : {10, 220, 310}) {
+      SCOPED_TRACE(x);
+      EXPECT_GT(at(x, 2).b, at(x, 2).r + 40) << "sky over the whole width, at the top";
+      EXPECT_GT(at(x, 175).g, at(x, 175).b + 20) << "ground down to the bottom";
+    }
+    const Rgb box = at(kWidth / 2, kHeight / 2);
+    EXPECT_GT(box.r, 2 * box.g) << "the target box still in the middle";
+    for (int y : {2, 90, 175}) {
+      EXPECT_EQ(at(41, y).r, 255);
+      EXPECT_EQ(at(41, y).b, 255);
+      EXPECT_NE(at(40, y).g, 0) << "the overlay is not stretched";
+      EXPECT_NE(at(42, y).g, 0);
+    }
+    stbi_image_free(data);
+    std::filesystem::remove(file);
   }
-  const std::string file = (std::filesystem::temp_directory_path() / "redoubt-render-scale-test.png").string();
-  const bool saved = platform_->saveScreenshot(file);
-  overlayDrawers().pop_back();
-  setRenderScale(1.0f);
-  ASSERT_TRUE(saved);
-  int w = 0, h = 0, channels = 0;
-  unsigned char* data = stbi_load(file.c_str(), &w, &h, &channels, 3);
-  ASSERT_NE(data, nullptr);
-  auto at = [&](int x, int y) {
-    const unsigned char* p = &data[(static_cast<size_t>(y) * w + x) * 3];
-    return Rgb{p[0], p[1], p[2]};
-  };
-  ASSERT_EQ(w, kWidth);
-  for (int x : {10, 220, 310}) {
-    SCOPED_TRACE(x);
-    EXPECT_GT(at(x, 2).b, at(x, 2).r + 40) << "sky over the whole width, at the top";
-    EXPECT_GT(at(x, 175).g, at(x, 175).b + 20) << "ground down to the bottom";
-  }
-  const Rgb box = at(kWidth / 2, kHeight / 2);
-  EXPECT_GT(box.r, 2 * box.g) << "the target box still in the middle";
-  for (int y : {2, 90, 175}) {
-    EXPECT_EQ(at(41, y).r, 255);
-    EXPECT_EQ(at(41, y).b, 255);
-    EXPECT_NE(at(40, y).g, 0) << "the overlay is not stretched";
-    EXPECT_NE(at(42, y).g, 0);
-  }
-  stbi_image_free(data);
-  std::filesystem::remove(file);
 }
 
 TEST_F(RenderFrameTest, ACameraWithATargetTextureFillsIt) {

@@ -57,6 +57,13 @@ GLuint RenderTargets::framebuffer(const std::string& name) const {
   return 0;
 }
 
+GLuint RenderTargets::texture(const std::string& name) const {
+  for (const auto& t : targets_) {
+    if (t->name == name) return t->color;
+  }
+  return 0;
+}
+
 bool RenderTargets::bind(const std::string& name, int width, int height, bool publish) {
   Target* target = nullptr;
   for (auto& t : targets_) {

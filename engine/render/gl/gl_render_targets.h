@@ -25,6 +25,8 @@ class RenderTargets {
   bool bind(const std::string& name, int width, int height, bool publish = true);
   // The colour texture's framebuffer of a target made already; 0 when there is none.
   GLuint framebuffer(const std::string& name) const;
+  // Its colour texture; 0 when there is none.
+  GLuint texture(const std::string& name) const;
 
  private:
   struct Target {

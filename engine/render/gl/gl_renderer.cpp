@@ -18,6 +18,7 @@
 #include "engine/render/gl/gl_render_targets.h"
 #include "engine/render/gl/gl_scene_buffers.h"
 #include "engine/render/gl/gl_shaders.h"
+#include "engine/render/gl/gl_stretch.h"
 #include "engine/render/overlay.h"
 #include "engine/render/render_scale.h"
 #include "engine/render/renderer.h"
@@ -59,6 +60,7 @@ class GlRenderer final : public Renderer {
   FramePlan plan_;
   gl::MeshLibrary meshes_;
   gl::RenderTargets targets_;
+  gl::Stretch stretch_;
   gl::Program meshProgram_, shadowProgram_, skyProgram_, particleProgram_;
   CommonUniforms meshCommon_, shadowCommon_, particleCommon_;
   GLint sunDirection_ = -1, sunColor_ = -1, ambientSky_ = -1, ambientGround_ = -1;
@@ -76,6 +78,8 @@ class GlRenderer final : public Renderer {
   // A flush after the scenery lets them overlap (about 4 ms of 17 at 1280x720 on two cores).
   // Tiled mobile GPUs would pay a render-pass split for it, so only software rasterisers do.
   bool splitAfterScenery_ = false;
+  // On llvmpipe linear filtering adds about half to the stretch (some 5 ms a frame at 2400x1080).
+  bool nearestStretch_ = false;
 };
 
 GlRenderer::~GlRenderer() { skyMesh_.release(); }
@@ -84,10 +88,11 @@ bool GlRenderer::init() {
   namespace s = gl::shaders;
   const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
   splitAfterScenery_ = name && (std::strstr(name, "llvmpipe") || std::strstr(name, "softpipe"));
+  nearestStretch_ = splitAfterScenery_;
   if (!meshProgram_.build("mesh", s::kMeshVertex, s::kMeshFragment) ||
       !shadowProgram_.build("shadow", s::kShadowVertex, s::kShadowFragment) ||
       !skyProgram_.build("sky", s::kSkyVertex, s::kSkyFragment) ||
-      !particleProgram_.build("particle", s::kParticleVertex, s::kParticleFragment)) {
+      !particleProgram_.build("particle", s::kParticleVertex, s::kParticleFragment) || !stretch_.init()) {
     return false;
   }
   meshCommon_.find(meshProgram_);
@@ -182,10 +187,11 @@ void GlRenderer::render(World& world) {
   }
   for (const CameraPlan& cam : plan_.cameras) drawCamera(cam, scale);
   if (scale < 1.0f) {
-    glDisable(GL_SCISSOR_TEST);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, targets_.framebuffer(scaledView_));
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glBlitFramebuffer(0, 0, scaledWidth, scaledHeight, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    // Drawn, not blitted: llvmpipe's blit costs more. At half scale nearest is exact (a texel
+    // to each 2x2 block of pixels).
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, width, height);
+    stretch_.draw(targets_.texture(scaledView_), nearestStretch_ || std::abs(scale - 0.5f) < 1e-3f);
   }
   resetState(width, height);
 }
