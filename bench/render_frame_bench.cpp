@@ -9,6 +9,7 @@
 //       build/redoubt_bench --benchmark_filter=RenderBattle
 // Without a display it uses SDL's offscreen driver; without any GL context it skips.
 // REDOUBT_BENCH_SCREENSHOT=FILE saves the last frame, to see what was measured.
+// ScaledViewStretch times the scaled 3D view's stretch over the screen alone.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -18,12 +19,14 @@
 #include <vector>
 
 #include "alloc_counter.h"
+#include "offscreen_gl.h"
 #include "engine/app/app_options.h"
 #include "engine/app/application.h"
 #include "engine/content/content_library.h"
 #include "engine/core/world.h"
 #include "engine/math/rotation.h"
 #include "engine/render/gl/gl_api.h"
+#include "engine/render/gl/gl_stretch.h"
 #include "engine/render/particle_emitter.h"
 #include "engine/render/render_scale.h"
 #include "engine/render/sky_and_fog.h"
@@ -150,6 +153,67 @@ BENCHMARK(BM_RenderBattleFrame)
     ->Args({2400, 1080, 75})
     ->Args({2400, 1080, 50})
     ->Iterations(300)
+    ->Unit(benchmark::kMillisecond);
+
+// The scaled view's stretch alone: a texture of the scaled size drawn over a frame target of
+// the window's size, then glFinish. Method 0 draws it with nearest filtering, 1 linear, 2 the
+// linear glBlitFramebuffer it replaced.
+void BM_ScaledViewStretch(benchmark::State& state) {
+  const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
+  const int sw = w * static_cast<int>(state.range(2)) / 100, sh = h * static_cast<int>(state.range(2)) / 100;
+  const int64_t method = state.range(3);
+  bench::OffscreenGl gl(w, h);
+  if (gl.error()) {
+    state.SkipWithError(gl.error());
+    return;
+  }
+  GLint frame = 0;
+  glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &frame);
+  // A view with something in it: a gradient, so the texels differ.
+  std::vector<uint32_t> texels(static_cast<size_t>(sw) * static_cast<size_t>(sh));
+  for (size_t i = 0; i < texels.size(); ++i) texels[i] = 0xff000000u | static_cast<uint32_t>(i * 2654435761u >> 8);
+  GLuint view = 0, viewFramebuffer = 0;
+  glGenTextures(1, &view);
+  glBindTexture(GL_TEXTURE_2D, view);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, sw, sh, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glGenFramebuffers(1, &viewFramebuffer);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, viewFramebuffer);
+  glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, view, 0);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(frame));
+  glViewport(0, 0, w, h);
+  gl::Stretch stretch;
+  if (!stretch.init()) {
+    state.SkipWithError("the stretch program does not build");
+    return;
+  }
+  auto once = [&] {
+    if (method == 2) {
+      glBlitFramebuffer(0, 0, sw, sh, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    } else {
+      stretch.draw(view, method == 0);
+    }
+    glFinish();
+  };
+  for (int i = 0; i < 10; ++i) once();
+  std::vector<double> ms;
+  ms.reserve(static_cast<size_t>(state.max_iterations));
+  for (auto _ : state) {
+    const auto t0 = std::chrono::steady_clock::now();
+    once();
+    ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+  }
+  std::sort(ms.begin(), ms.end());
+  state.counters["median_ms"] = ms[ms.size() / 2];
+  glDeleteFramebuffers(1, &viewFramebuffer);
+  glDeleteTextures(1, &view);
+}
+// Window width, height, the render scale in percent and the method.
+BENCHMARK(BM_ScaledViewStretch)
+    ->ArgNames({"w", "h", "scale", "method"})
+    ->ArgsProduct({{2400}, {1080}, {75, 50}, {0, 1, 2}})
+    ->Iterations(100)
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace
