@@ -1,6 +1,7 @@
 #include "engine/ui/ui_renderer.h"
 
 #include <cstddef>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -253,13 +254,28 @@ void updateHover() {
   gHovered = Ref<Button>(now);
 }
 
+// For measuring what the UI's pixels cost a frame from outside (REDOUBT_HIDE_UI): laid out, so
+// touches and the game behave the same, but not drawn; "alternate" hides every other block of
+// 64 frames, so the frames with and without it share one run and whatever else loads the machine.
+bool hiddenThisFrame() {
+  enum class Mode { Shown, Hidden, Alternate };
+  static const Mode mode = [] {
+    const char* v = std::getenv("REDOUBT_HIDE_UI");
+    if (!v || !*v || std::strcmp(v, "0") == 0) return Mode::Shown;
+    return std::strcmp(v, "alternate") == 0 ? Mode::Alternate : Mode::Hidden;
+  }();
+  static uint64_t frame = 0;
+  const uint64_t n = frame++;
+  return mode == Mode::Hidden || (mode == Mode::Alternate && (n / 64) % 2 == 1);
+}
+
 }  // namespace
 
 void drawUi(World& world, int width, int height) {
   // The app's frame has laid out already (widget rects and the cover test need it before).
   if (!uiLaidOutForFrame(world, width, height)) layoutUi(world, width, height);
   updateHover();
-  if (gFailed) return;
+  if (gFailed || hiddenThisFrame()) return;
   if (!gRenderer.ready() && !gRenderer.init()) {
     gFailed = true;
     gRenderer.release();
