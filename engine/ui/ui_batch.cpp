@@ -12,6 +12,8 @@ constexpr float kMargin = 1.0f;
 // Boxes whose inside (clear of corners and edges) is larger than this many pixels draw it as a
 // flat quad and only their rim with the distance shader.
 constexpr float kSplitArea = 1024.0f;
+// Discs of at least this radius are drawn over an octagon instead of a square.
+constexpr float kOctagonRadius = 24.0f;
 
 uint32_t packColor(const Color& c) {
   auto byte = [](float v) { return static_cast<uint32_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
@@ -201,26 +203,60 @@ void UiBatch::capsule(Vec2 a, Vec2 b, float thickness, Color c) {
 }
 
 void UiBatch::disc(Vec2 centre, float radius, Color c) {
-  shape(centre, Vec2(radius), 0.0f, c, Vec4(radius, radius, radius, 0.0f), UiShape::Box);
+  const Vec4 params(radius, radius, radius, 0.0f);
+  // A large disc is drawn over the octagon round it (its corners hold no pixel of it): a band
+  // across the middle and a trapezoid over and under it, 17% fewer pixels than its square.
+  const float r = radius + kMargin;
+  if (radius < kOctagonRadius || !turn_.isIdentity() || c.a <= 0.0f) {
+    shape(centre, Vec2(radius), 0.0f, c, params, UiShape::Box);
+    return;
+  }
+  if (!visible(Rect{centre.x - r, centre.y - r, 2 * r, 2 * r})) return;
+  const float a = r * 0.41421356f;  // tan(pi / 8): where the octagon's slanted sides meet its square's
+  alignedQuad(centre, Vec2(-r, -a), Vec2(r, a), c, params, UiShape::Box);
+  for (const float side : {1.0f, -1.0f}) {
+    const Vec2 local[4] = {{-r, side * a}, {r, side * a}, {a, side * r}, {-a, side * r}};
+    const Vec2 corners[4] = {centre + local[0], centre + local[1], centre + local[2], centre + local[3]};
+    quad(corners, local, c, params, UiShape::Box, 0);
+  }
 }
 
 void UiBatch::ring(Vec2 centre, float radius, float thickness, Color c, float cutY) {
   if (c.a <= 0.0f) return;
   const float outer = radius + thickness * 0.5f + kMargin;
-  const Vec4 params(radius, thickness, cutY, 0.0f);
-  // Pixels within this of the centre lie a pixel inside the hole: a whole ring leaves the square
-  // inside that circle out, as four strips round it.
-  const float hole = (radius - thickness * 0.5f - 1.0f) * 0.70710678f;
-  if (cutY <= -outer && 4.0f * hole * hole >= kSplitArea && turn_.isIdentity()) {
-    alignedQuad(centre, Vec2(-outer, -outer), Vec2(outer, -hole), c, params, UiShape::Ring);
-    alignedQuad(centre, Vec2(-outer, hole), Vec2(outer, outer), c, params, UiShape::Ring);
-    alignedQuad(centre, Vec2(-outer, -hole), Vec2(-hole, hole), c, params, UiShape::Ring);
-    alignedQuad(centre, Vec2(hole, -hole), Vec2(outer, hole), c, params, UiShape::Ring);
+  if (cutY > -outer) {
+    // What lies below the cut is never drawn: the quad stops a margin under it.
+    const Vec4 params(radius, thickness, cutY, 0.0f);
+    alignedQuad(centre, Vec2(-outer, std::max(-outer, cutY - kMargin)), Vec2(outer), c, params, UiShape::Ring);
     return;
   }
-  // What lies below the cut is never drawn: the quad stops a margin under it.
-  const Vec2 lo(-outer, std::max(-outer, cutY - kMargin));
-  alignedQuad(centre, lo, Vec2(outer), c, params, UiShape::Ring);
+  // A whole ring is the outline of a round box, whose shader measures the same distance: drawn
+  // as one, it shares the draws of the boxes round it.
+  const float r = radius + thickness * 0.5f;
+  const Vec4 params(r, r, r, thickness);
+  // With a large hole it is a band of trapezoids between a polygon round its outside and one a
+  // pixel inside its hole: little more than the ring's own pixels, where its square would shade
+  // over twice as many.
+  const float hole = radius - thickness * 0.5f - 1.0f;
+  if (2.0f * hole * hole < kSplitArea || !turn_.isIdentity()) {
+    shape(centre, Vec2(r), 0.0f, c, params, UiShape::Box);
+    return;
+  }
+  if (!visible(Rect{centre.x - outer, centre.y - outer, 2 * outer, 2 * outer})) return;
+  constexpr int kSides = 16;
+  // cos(pi / kSides): the outer polygon's sides touch the circle round the ring's margin.
+  const float reach = outer / 0.98078528f;
+  Vec2 dir(1.0f, 0.0f);
+  for (int i = 0; i < kSides; ++i) {
+    const float a = static_cast<float>(i + 1) * (2.0f * 3.14159265f / kSides);
+    const Vec2 next(std::cos(a), std::sin(a));
+    const Vec2 local[4] = {dir * reach, next * reach, next * hole, dir * hole};
+    const Vec2 corners[4] = {centre + local[0], centre + local[1], centre + local[2], centre + local[3]};
+    dir = next;
+    const Vec2 lo = glm::min(glm::min(corners[0], corners[1]), glm::min(corners[2], corners[3]));
+    const Vec2 hi = glm::max(glm::max(corners[0], corners[1]), glm::max(corners[2], corners[3]));
+    if (visible(Rect{lo.x, lo.y, hi.x - lo.x, hi.y - lo.y})) quad(corners, local, c, params, UiShape::Box, 0);
+  }
 }
 
 void UiBatch::triangle(Vec2 centre, Vec2 halfSize, float radians, Color c) {

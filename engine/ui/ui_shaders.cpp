@@ -6,8 +6,8 @@ namespace {
 // Shapes are measured in pixels in their own frame (vLocal); coverage is the signed distance
 // clamped over one pixel. Parameters per kind (vParams):
 //   Glyph     (dilate, soft, field per pixel) distance-field atlas sample
-//   Box       (halfW, halfH, radius, stroke)
-//   Ring      (radius, thickness, cutY)
+//   Box       (halfW, halfH, radius, stroke)  whole rings too, as round outlines
+//   Ring      (radius, thickness, cutY)       rings cut below a line
 //   Triangle  (edge normal x, y, halfHeight)  apex up
 //   Star      (radius, inner ratio)
 // Glyphs and textures read texture coordinates from vLocal instead.
@@ -38,6 +38,15 @@ void main() {
   "flat in vec4 vParams;\n"  \
   "out vec4 fragColor;\n"
 
+// A fragment the shape does not reach is dropped: where a whole block of fragments lies outside
+// (the corners of a disc's quad, the hole of a ring, the space round a glyph) llvmpipe then skips
+// blending it.
+#define UI_EMIT                                             \
+  "void emit(float coverage) {\n"                          \
+  "  if (coverage <= 0.0) discard;\n"                      \
+  "  fragColor = vec4(vColor.rgb, vColor.a * coverage);\n" \
+  "}\n"
+
 constexpr const char* kSolid = UI_FRAGMENT_INPUTS R"(
 void main() { fragColor = vColor; }
 )";
@@ -47,42 +56,42 @@ uniform sampler2D uImage;
 void main() { fragColor = vColor * texture(uImage, vLocal); }
 )";
 
-constexpr const char* kGlyph = UI_FRAGMENT_INPUTS R"(
+constexpr const char* kGlyph = UI_FRAGMENT_INPUTS UI_EMIT R"(
 uniform sampler2D uAtlas;
 void main() {
   float field = textureLod(uAtlas, vLocal, 0.0).r;
   float coverage = clamp((field - 0.5 + vParams.x) / (vParams.z + vParams.y) + 0.5, 0.0, 1.0);
-  fragColor = vec4(vColor.rgb, vColor.a * coverage);
+  emit(coverage);
 }
 )";
 
-constexpr const char* kBox = UI_FRAGMENT_INPUTS R"(
+constexpr const char* kBox = UI_FRAGMENT_INPUTS UI_EMIT R"(
 void main() {
   vec2 q = abs(vLocal) - vParams.xy + vParams.z;
   float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - vParams.z;
   if (vParams.w > 0.0) d = abs(d + vParams.w * 0.5) - vParams.w * 0.5;
-  fragColor = vec4(vColor.rgb, vColor.a * clamp(0.5 - d, 0.0, 1.0));
+  emit(clamp(0.5 - d, 0.0, 1.0));
 }
 )";
 
-constexpr const char* kRing = UI_FRAGMENT_INPUTS R"(
+constexpr const char* kRing = UI_FRAGMENT_INPUTS UI_EMIT R"(
 void main() {
   float d = max(abs(length(vLocal) - vParams.x) - vParams.y * 0.5, vParams.z - vLocal.y);
-  fragColor = vec4(vColor.rgb, vColor.a * clamp(0.5 - d, 0.0, 1.0));
+  emit(clamp(0.5 - d, 0.0, 1.0));
 }
 )";
 
 // Inside where the slanted sides and the base agree; exact near the edges.
-constexpr const char* kTriangle = UI_FRAGMENT_INPUTS R"(
+constexpr const char* kTriangle = UI_FRAGMENT_INPUTS UI_EMIT R"(
 void main() {
   float d = max(dot(vec2(abs(vLocal.x), vLocal.y - vParams.z), vParams.xy), -vParams.z - vLocal.y);
-  fragColor = vec4(vColor.rgb, vColor.a * clamp(0.5 - d, 0.0, 1.0));
+  emit(clamp(0.5 - d, 0.0, 1.0));
 }
 )";
 
 // Fold onto the wedge from the tip on +y to the notch 36 degrees round, by the star's mirror
 // lines, then measure to the edge between them.
-constexpr const char* kStar = UI_FRAGMENT_INPUTS R"(
+constexpr const char* kStar = UI_FRAGMENT_INPUTS UI_EMIT R"(
 void main() {
   const vec2 mirror1 = vec2(0.809017, -0.587785);
   const vec2 mirror2 = vec2(-0.809017, -0.587785);
@@ -97,7 +106,7 @@ void main() {
   vec2 w = p - tip;
   vec2 b = w - e * clamp(dot(w, e) / dot(e, e), 0.0, 1.0);
   float d = length(b) * sign(e.x * w.y - e.y * w.x);
-  fragColor = vec4(vColor.rgb, vColor.a * clamp(0.5 - d, 0.0, 1.0));
+  emit(clamp(0.5 - d, 0.0, 1.0));
 }
 )";
 

@@ -2,8 +2,10 @@
 // over what, and shapes draw over no more pixels than they need.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
+#include <vector>
 
 #include "engine/ui/ui_batch.h"
 
@@ -36,12 +38,12 @@ Drawn drawn(const UiBatch& b) {
 TEST(UiBatch, OverlappingShapesStayInOrderWhileOthersShareADraw) {
   UiBatch b;
   b.begin(1280, 720);
-  // Three buttons (a small box under a label), a ring over the second's label, a star alone.
+  // Three buttons (a small box under a label), a triangle over the second's label, a star alone.
   b.box(Rect{100, 100, 30, 20}, tag(1), 4);
   b.glyph(Rect{105, 105, 10, 10}, 0, 0, 1, 1, tag(2), 0.1f);
   b.box(Rect{300, 100, 30, 20}, tag(3), 4);
   b.glyph(Rect{305, 105, 10, 10}, 0, 0, 1, 1, tag(4), 0.1f);
-  b.ring(Vec2(310, 110), 8, 2, tag(5));
+  b.triangle(Vec2(310, 110), Vec2(8, 8), 0.0f, tag(5));
   b.box(Rect{500, 100, 30, 20}, tag(6), 4);
   b.glyph(Rect{505, 105, 10, 10}, 0, 0, 1, 1, tag(7), 0.1f);
   b.star(Vec2(700, 400), 20, tag(8));
@@ -52,7 +54,7 @@ TEST(UiBatch, OverlappingShapesStayInOrderWhileOthersShareADraw) {
   for (auto [under, over] : {std::pair{1, 2}, {3, 4}, {4, 5}, {3, 5}, {6, 7}, {1, 9}, {5, 9}, {7, 9}, {8, 9}}) {
     EXPECT_LT(d.position.at(under), d.position.at(over)) << under << " under " << over;
   }
-  // Boxes, labels, the ring, the star and the cover: five draws for nine quads.
+  // Boxes, labels, the triangle, the star and the cover: five draws for nine quads.
   EXPECT_EQ(b.commands().size(), 5u);
   EXPECT_EQ(d.kind.at(9), UiShape::Solid) << "a full-screen panel pays for no edge";
 }
@@ -74,6 +76,38 @@ float area(const std::vector<std::pair<Rect, UiShape>>& p, UiShape kind) {
   float a = 0;
   for (const auto& [r, k] : p) a += k == kind ? r.width * r.height : 0.0f;
   return a;
+}
+
+// A quad as drawn, corners in order round it.
+struct Polygon {
+  int tag;
+  Vec2 corner[4];
+  float area() const {
+    float a = 0;
+    for (int i = 0; i < 4; ++i) a += corner[i].x * corner[(i + 1) % 4].y - corner[(i + 1) % 4].x * corner[i].y;
+    return std::abs(a) * 0.5f;
+  }
+  // Inside or on the edge of the (convex) quad.
+  bool holds(Vec2 p) const {
+    bool below = false, above = false;
+    for (int i = 0; i < 4; ++i) {
+      const Vec2 e = corner[(i + 1) % 4] - corner[i], d = p - corner[i];
+      const float c = e.x * d.y - e.y * d.x;
+      below |= c < -1e-3f;
+      above |= c > 1e-3f;
+    }
+    return !(below && above);
+  }
+};
+
+std::vector<Polygon> polygons(const UiBatch& b) {
+  std::vector<Polygon> out;
+  for (size_t q = 0; q < b.vertices().size() / 4; ++q) {
+    Polygon p{tagOf(b.vertices()[q * 4]), {}};
+    for (int i = 0; i < 4; ++i) p.corner[i] = Vec2(b.vertices()[q * 4 + i].x, b.vertices()[q * 4 + i].y);
+    out.push_back(p);
+  }
+  return out;
 }
 
 // Flat quads: blended, or opaque where their colour is.
@@ -111,13 +145,41 @@ TEST(UiBatch, ShapesCoverOnlyWhatTheyNeed) {
   EXPECT_FLOAT_EQ(area(p, UiShape::Box), 12.0f * 12.0f);
   EXPECT_FLOAT_EQ(area(p, UiShape::Opaque), 100.0f * 50.0f);
 
-  // A whole ring leaves out the square inside its hole, in strips that tile the rest of its quad.
+  // A large disc and a whole ring with a large hole: their quads hold every pixel centre the
+  // shape reaches, the disc's an octagon round it and the ring's a band of little more than it.
   b.begin(1280, 720);
-  b.ring(Vec2(200, 200), 60, 10, tag(1));
-  p = pieces(b);
-  ASSERT_EQ(p.size(), 4u);
-  const float hole = 2 * (60 - 5 - 1) / std::sqrt(2.0f);
-  EXPECT_NEAR(area(p, UiShape::Ring), 132.0f * 132.0f - hole * hole, 0.1f);
+  b.disc(Vec2(200.3f, 200.6f), 50, tag(1));
+  b.ring(Vec2(500.5f, 200.2f), 60, 10, tag(2));
+  b.ring(Vec2(800, 200), 40, 30, tag(3));
+  const std::vector<Polygon> quads = polygons(b);
+  struct Round {
+    int tag;
+    Vec2 centre;
+    float inner, outer;  // what the shape covers at all: anti-aliased half a pixel beyond its edge
+    float maxArea;
+  };
+  const float octagon = 8 * std::tan(3.14159265f / 8);
+  for (const Round& r : {Round{1, {200.3f, 200.6f}, 0, 50.5f, octagon * 51 * 51 + 1},
+                         Round{2, {500.5f, 200.2f}, 54.5f, 65.5f, 1.1f * 3.14159265f * (66 * 66 - 54 * 54)},
+                         Round{3, {800, 200}, 24.5f, 55.5f, 1.1f * 3.14159265f * (56 * 56 - 24 * 24)}}) {
+    SCOPED_TRACE(r.tag);
+    float total = 0;
+    for (const Polygon& q : quads) total += q.tag == r.tag ? q.area() : 0.0f;
+    EXPECT_LT(total, r.maxArea);
+    int missed = 0;
+    for (float y = -70.5f; y < 70; y += 1) {
+      for (float x = -70.5f; x < 70; x += 1) {
+        const Vec2 p = r.centre + Vec2(x, y);
+        const float d = glm::length(Vec2(x, y));
+        if (d <= r.inner || d >= r.outer) continue;
+        const bool held = std::any_of(quads.begin(), quads.end(), [&](const Polygon& q) { return q.tag == r.tag && q.holds(p); });
+        missed += held ? 0 : 1;
+      }
+    }
+    EXPECT_EQ(missed, 0);
+  }
+  // A whole ring is drawn as a round box's outline, and so shares the boxes' draws.
+  EXPECT_EQ(drawn(b).kind.at(2), UiShape::Box);
 
   // A ring cut at its centre and a star: quads no larger than the shapes plus a pixel.
   b.begin(1280, 720);

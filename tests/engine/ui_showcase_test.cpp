@@ -228,11 +228,11 @@ TEST_F(UiShowcase, MenuAndHudSnapshots) {
   screens_.menu();
   // Draws per shape kind in each layer of overlapping shapes, inside and outside the list's clip;
   // large opaque insides draw apart, unblended.
-  shoot("menu", Color{0.36f, 0.46f, 0.52f, 1}, {17, 17});
+  shoot("menu", Color{0.36f, 0.46f, 0.52f, 1}, {11, 11});
   world_.destroy(world_.findObject("Menu"));
   world_.step(0.0f);
   screens_.hud();
-  shoot("hud", Color{0.48f, 0.62f, 0.74f, 1}, {9, 10});
+  shoot("hud", Color{0.48f, 0.62f, 0.74f, 1}, {7, 8});
 }
 
 TEST_F(UiShowcase, IconsDrawInsideTheirRectangles) {
