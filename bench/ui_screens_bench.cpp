@@ -4,7 +4,9 @@
 // cleared frame's (BM_UiDrawFrame with no UI).
 //
 //   LP_NUM_THREADS=2 taskset -c 0,1 build/redoubt_bench --benchmark_filter=UiShipped
-// Without a display it uses SDL's offscreen driver; without any GL context it skips.
+// Without a display it uses SDL's offscreen driver; without any GL context it skips. Counters:
+// every thread's CPU time a frame, the fragments shaded, and quads and the pixels they cover per
+// shape kind.
 //
 // BM_UiShippedMainThread times only the main thread's share of the UI in a frame, as the app
 // runs it (its layout after the step, the cover test before the 3D pass, drawUi), in that
@@ -12,9 +14,12 @@
 // the HUD's scripts run as in a battle. BM_UiShippedLayoutSteady is the layout pass alone.
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <ctime>
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 #define GL_GLEXT_PROTOTYPES
 #include <GL/glcorearb.h>
@@ -29,6 +34,8 @@
 #include "engine/store/key_value_store.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/text.h"
+#include "engine/ui/ui_batch.h"
+#include "engine/ui/ui_draw.h"
 #include "engine/ui/ui_layout.h"
 #include "engine/ui/ui_renderer.h"
 #include "game/core/script_global.h"
@@ -69,6 +76,58 @@ void withShippedScreen(benchmark::State& state, bool battle, const std::function
   services() = Services{};
 }
 
+// CPU time of every thread of the process, the driver's included: on a software rasteriser a
+// frame's whole work, where its wall time also holds the waits.
+double processCpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+}
+
+// Fragments the driver shaded for one frame (ARB_pipeline_statistics_query, which llvmpipe
+// has): the fill work, which a busy machine does not blur as it does time; -1 where the driver
+// cannot say.
+double fragmentsShaded(const std::function<void()>& draw) {
+  GLint64 n = -1;
+  GLuint query = 0;
+  glGenQueries(1, &query);
+  glBeginQuery(GL_FRAGMENT_SHADER_INVOCATIONS_ARB, query);
+  if (glGetError() == GL_NO_ERROR) {
+    draw();
+    glEndQuery(GL_FRAGMENT_SHADER_INVOCATIONS_ARB);
+    glGetQueryObjecti64v(query, GL_QUERY_RESULT, &n);
+  }
+  glDeleteQueries(1, &query);
+  return static_cast<double>(n);
+}
+
+// Quads and the pixels their quads cover, per shape kind, as counters: where a screen's fill goes.
+void countKinds(World& world, int w, int h, benchmark::State& state) {
+  static constexpr const char* kNames[kUiShapeCount] = {"glyph", "box", "ring", "triangle", "star", "texture", "solid", "opaque"};
+  UiBatch batch;
+  layoutUi(world, w, h);
+  batch.begin(w, h);
+  buildUiBatch(world, batch);
+  double pixels[kUiShapeCount] = {}, quads[kUiShapeCount] = {};
+  const std::vector<UiVertex>& v = batch.vertices();
+  for (const UiDrawCommand& c : batch.commands()) {
+    const auto k = static_cast<size_t>(c.kind);
+    quads[k] += c.quadCount;
+    for (uint32_t q = c.firstQuad; q < c.firstQuad + c.quadCount; ++q) {
+      const UiVertex* a = &v[q * 4];
+      // The shoelace formula: quads may be turned or trapezoids.
+      double area = 0.0;
+      for (int i = 0; i < 4; ++i) area += a[i].x * a[(i + 1) % 4].y - a[(i + 1) % 4].x * a[i].y;
+      pixels[k] += std::abs(area) * 0.5;
+    }
+  }
+  for (int k = 0; k < kUiShapeCount; ++k) {
+    if (quads[k] == 0) continue;
+    state.counters[std::string("q_") + kNames[k]] = quads[k];
+    state.counters[std::string("kpx_") + kNames[k]] = pixels[k] / 1000.0;
+  }
+}
+
 void BM_UiShippedScreen(benchmark::State& state) {
   const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
   const bool battle = state.range(2) != 0;
@@ -80,13 +139,17 @@ void BM_UiShippedScreen(benchmark::State& state) {
   withShippedScreen(state, battle, [&](World& world, Input&) {
     for (int i = 0; i < 10; ++i) drawUi(world, w, h);  // shaders compiled, buffers grown
     glFinish();
+    const double cpuBefore = processCpuMs();
     for (auto _ : state) {
       glClear(GL_COLOR_BUFFER_BIT);
       drawUi(world, w, h);
       glFinish();
     }
+    state.counters["cpu_all_ms"] = (processCpuMs() - cpuBefore) / static_cast<double>(state.iterations());
     state.counters["draw_calls"] = lastUiDrawStats().drawCalls;
     state.counters["quads"] = lastUiDrawStats().quads;
+    state.counters["k_fragments"] = fragmentsShaded([&] { drawUi(world, w, h); }) / 1000.0;
+    countKinds(world, w, h, state);
   });
   releaseUiGraphics();
 }
