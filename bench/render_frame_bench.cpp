@@ -2,7 +2,9 @@
 // renderer, swap) at 1280x720 showing the test range with 50 pieces of static cover, 100
 // soldiers of 8 parts walking (every part moves every frame), 20 effects and blob shadows, under
 // a sky of the horizon's colour below the horizon, as on the battlefields.
-// Reports the median frame time, frames per second, draw calls and allocations per frame.
+// Reports the median frame time, frames per second, draw calls and allocations per frame, the
+// median CPU time of the whole process a frame (cpu_ms, the driver's threads included), and for
+// one frame the vertices shaded, triangles set up and fragments shaded as the driver counts them.
 //
 // Run it with a display, or under a virtual one with Mesa's software renderer on two threads:
 //   LP_NUM_THREADS=2 taskset -c 0,1 xvfb-run -a -s "-screen 0 1280x720x24"
@@ -16,6 +18,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <ctime>
 #include <vector>
 
 #include "alloc_counter.h"
@@ -78,6 +81,14 @@ void moveWalkers(std::vector<Walker>& walkers, float time) {
   }
 }
 
+// CPU time of every thread of the process, the driver's included: on a software rasteriser a
+// frame's whole work, which a busy machine blurs less than its wall time.
+double processCpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+}
+
 // Explosions replay every second so bursts keep coming.
 void replayExplosions(World& world, uint64_t frame) {
   if (frame % 60 != 0) return;
@@ -122,17 +133,38 @@ void BM_RenderBattleFrame(benchmark::State& state) {
   // llvmpipe compiles shaders at their first draws, and buffers grow to their steady size.
   for (int i = 0; i < 120; ++i) oneFrame();
 
-  std::vector<double> ms;
+  std::vector<double> ms, cpu;
   ms.reserve(static_cast<size_t>(state.max_iterations));
+  cpu.reserve(static_cast<size_t>(state.max_iterations));
   const uint64_t allocsBefore = bench::allocStats().allocations;
   for (auto _ : state) {
     const auto t0 = std::chrono::steady_clock::now();
+    const double c0 = processCpuMs();
     oneFrame();
+    cpu.push_back(processCpuMs() - c0);
     ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
   }
   const uint64_t allocs = bench::allocStats().allocations - allocsBefore;
   std::sort(ms.begin(), ms.end());
+  std::sort(cpu.begin(), cpu.end());
   const double median = ms[ms.size() / 2];
+  // The driver's counts for one more frame: vertices shaded, triangles set up, fragments shaded.
+  static constexpr GLenum kQueries[] = {GL_VERTEX_SHADER_INVOCATIONS_ARB, GL_CLIPPING_INPUT_PRIMITIVES_ARB,
+                                        GL_FRAGMENT_SHADER_INVOCATIONS_ARB};
+  static constexpr const char* kNames[] = {"k_vertices", "k_triangles", "k_fragments"};
+  GLuint queries[3] = {};
+  glGenQueries(3, queries);
+  for (int q = 0; q < 3; ++q) glBeginQuery(kQueries[q], queries[q]);
+  const bool counted = glGetError() == GL_NO_ERROR;
+  oneFrame();
+  for (int q = 0; q < 3; ++q) {
+    glEndQuery(kQueries[q]);
+    GLint64 n = -1;
+    if (counted) glGetQueryObjecti64v(queries[q], GL_QUERY_RESULT, &n);
+    state.counters[kNames[q]] = static_cast<double>(n) / 1000.0;
+  }
+  glDeleteQueries(3, queries);
+  state.counters["cpu_ms"] = cpu[cpu.size() / 2];
   const RenderStats s = platform->renderStats();
   state.counters["median_ms"] = median;
   state.counters["p95_ms"] = ms[ms.size() * 95 / 100];
