@@ -182,8 +182,32 @@ void UiBatch::box(const Rect& px, Color c, float radius, float stroke) {
     shape(centre, half, 0.0f, c, params, UiShape::Box);
     return;
   }
-  // Four strips round the inside, meeting it edge to edge so every pixel is drawn once.
   const Vec2 out = half + Vec2(kMargin);
+  if (stroke <= 0.0f) {
+    // Along a straight edge a pixel deeper than one pixel is wholly inside, so the two long
+    // sides need only a strip a pixel deep; the strips across the ends hold the rounded corners
+    // (a pixel inside the arc only past the radius). Fewer rim pixels whenever the box is long.
+    const bool wide = half.x >= half.y;
+    const Vec2 deep = wide ? Vec2(radius, 1.0f) : Vec2(1.0f, radius);
+    const Vec2 thin = half - glm::max(deep, Vec2(1.0f));
+    const float now = (out.x * out.y - in.x * in.y), then = (out.x * out.y - thin.x * thin.y);
+    if (thin.x > 0.0f && thin.y > 0.0f && then < now) {
+      if (wide) {
+        alignedQuad(centre, Vec2(-out.x, -out.y), Vec2(-thin.x, out.y), c, params, UiShape::Box);
+        alignedQuad(centre, Vec2(thin.x, -out.y), Vec2(out.x, out.y), c, params, UiShape::Box);
+        alignedQuad(centre, Vec2(-thin.x, -out.y), Vec2(thin.x, -thin.y), c, params, UiShape::Box);
+        alignedQuad(centre, Vec2(-thin.x, thin.y), Vec2(thin.x, out.y), c, params, UiShape::Box);
+      } else {
+        alignedQuad(centre, Vec2(-out.x, -out.y), Vec2(out.x, -thin.y), c, params, UiShape::Box);
+        alignedQuad(centre, Vec2(-out.x, thin.y), Vec2(out.x, out.y), c, params, UiShape::Box);
+        alignedQuad(centre, Vec2(-out.x, -thin.y), Vec2(-thin.x, thin.y), c, params, UiShape::Box);
+        alignedQuad(centre, Vec2(thin.x, -thin.y), Vec2(out.x, thin.y), c, params, UiShape::Box);
+      }
+      alignedQuad(centre, -thin, thin, c, Vec4(0.0f), flatKind(c, in));
+      return;
+    }
+  }
+  // Four strips round the inside, meeting it edge to edge so every pixel is drawn once.
   alignedQuad(centre, Vec2(-out.x, -out.y), Vec2(out.x, -in.y), c, params, UiShape::Box);
   alignedQuad(centre, Vec2(-out.x, in.y), Vec2(out.x, out.y), c, params, UiShape::Box);
   alignedQuad(centre, Vec2(-out.x, -in.y), Vec2(-in.x, in.y), c, params, UiShape::Box);

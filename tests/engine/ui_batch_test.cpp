@@ -125,6 +125,34 @@ TEST(UiBatch, ShapesCoverOnlyWhatTheyNeed) {
   EXPECT_NEAR(area(p, UiShape::Opaque), (400 - 2 * inset) * (200 - 2 * inset), 1.0f);
   EXPECT_FLOAT_EQ(flatArea(p) + area(p, UiShape::Box), 402.0f * 202.0f);
 
+  // Long boxes (a button, a tall bar, one off whole pixels): a thinner rim along the long sides
+  // than four strips of the corner's depth, the pieces still tiling the quad, and every corner of
+  // the flat inside (the worst place, the distance being convex) at least half a pixel inside.
+  struct Long {
+    Rect px;
+    float radius;
+  };
+  for (const Long& l : {Long{{100, 100, 300, 60}, 12}, Long{{50.5f, 40.25f, 48, 400}, 10},
+                        Long{{600.3f, 300.7f, 220, 88}, 16}}) {
+    SCOPED_TRACE(l.px.width);
+    b.begin(1280, 720);
+    b.box(l.px, tag(1), l.radius);
+    p = pieces(b);
+    const float inset = l.radius - (l.radius - 1) / std::sqrt(2.0f);
+    const float fourStrips = (l.px.width + 2) * (l.px.height + 2) - (l.px.width - 2 * inset) * (l.px.height - 2 * inset);
+    EXPECT_LT(area(p, UiShape::Box), fourStrips);
+    EXPECT_NEAR(flatArea(p) + area(p, UiShape::Box), (l.px.width + 2) * (l.px.height + 2), 0.5f);
+    const Vec2 half(l.px.width * 0.5f, l.px.height * 0.5f);
+    for (const auto& [r, kind] : p) {
+      if (kind == UiShape::Box) continue;
+      for (const Vec2 c : {Vec2(r.x, r.y), Vec2(r.x + r.width, r.y + r.height)}) {
+        const Vec2 q = glm::abs(c - l.px.center()) - half + Vec2(l.radius);
+        const float d = glm::length(glm::max(q, Vec2(0))) + std::min(std::max(q.x, q.y), 0.0f) - l.radius;
+        EXPECT_LE(d, -0.5f);
+      }
+    }
+  }
+
   // An outline has nothing inside to draw.
   b.begin(1280, 720);
   b.box(Rect{100, 100, 400, 200}, tag(1), 20, 3);

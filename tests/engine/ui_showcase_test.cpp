@@ -232,7 +232,7 @@ TEST_F(UiShowcase, MenuAndHudSnapshots) {
   world_.destroy(world_.findObject("Menu"));
   world_.step(0.0f);
   screens_.hud();
-  shoot("hud", Color{0.48f, 0.62f, 0.74f, 1}, {7, 8});
+  shoot("hud", Color{0.48f, 0.62f, 0.74f, 1}, {9, 10});
 }
 
 TEST_F(UiShowcase, IconsDrawInsideTheirRectangles) {
