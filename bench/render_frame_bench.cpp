@@ -18,10 +18,10 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
-#include <ctime>
 #include <vector>
 
 #include "alloc_counter.h"
+#include "gl_counters.h"
 #include "offscreen_gl.h"
 #include "engine/app/app_options.h"
 #include "engine/app/application.h"
@@ -81,14 +81,6 @@ void moveWalkers(std::vector<Walker>& walkers, float time) {
   }
 }
 
-// CPU time of every thread of the process, the driver's included: on a software rasteriser a
-// frame's whole work, which a busy machine blurs less than its wall time.
-double processCpuMs() {
-  timespec t{};
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
-}
-
 // Explosions replay every second so bursts keep coming.
 void replayExplosions(World& world, uint64_t frame) {
   if (frame % 60 != 0) return;
@@ -139,31 +131,20 @@ void BM_RenderBattleFrame(benchmark::State& state) {
   const uint64_t allocsBefore = bench::allocStats().allocations;
   for (auto _ : state) {
     const auto t0 = std::chrono::steady_clock::now();
-    const double c0 = processCpuMs();
+    const double c0 = bench::processCpuMs();
     oneFrame();
-    cpu.push_back(processCpuMs() - c0);
+    cpu.push_back(bench::processCpuMs() - c0);
     ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
   }
   const uint64_t allocs = bench::allocStats().allocations - allocsBefore;
   std::sort(ms.begin(), ms.end());
   std::sort(cpu.begin(), cpu.end());
   const double median = ms[ms.size() / 2];
-  // The driver's counts for one more frame: vertices shaded, triangles set up, fragments shaded.
-  static constexpr GLenum kQueries[] = {GL_VERTEX_SHADER_INVOCATIONS_ARB, GL_CLIPPING_INPUT_PRIMITIVES_ARB,
-                                        GL_FRAGMENT_SHADER_INVOCATIONS_ARB};
-  static constexpr const char* kNames[] = {"k_vertices", "k_triangles", "k_fragments"};
-  GLuint queries[3] = {};
-  glGenQueries(3, queries);
-  for (int q = 0; q < 3; ++q) glBeginQuery(kQueries[q], queries[q]);
-  const bool counted = glGetError() == GL_NO_ERROR;
-  oneFrame();
-  for (int q = 0; q < 3; ++q) {
-    glEndQuery(kQueries[q]);
-    GLint64 n = -1;
-    if (counted) glGetQueryObjecti64v(queries[q], GL_QUERY_RESULT, &n);
-    state.counters[kNames[q]] = static_cast<double>(n) / 1000.0;
-  }
-  glDeleteQueries(3, queries);
+  // The driver's counts for one more frame.
+  const bench::PipelineCounts counts = bench::pipelineCounts(oneFrame);
+  state.counters["k_vertices"] = static_cast<double>(counts.vertices) / 1000.0;
+  state.counters["k_triangles"] = static_cast<double>(counts.triangles) / 1000.0;
+  state.counters["k_fragments"] = static_cast<double>(counts.fragments) / 1000.0;
   state.counters["cpu_ms"] = cpu[cpu.size() / 2];
   const RenderStats s = platform->renderStats();
   state.counters["median_ms"] = median;

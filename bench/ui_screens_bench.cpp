@@ -25,6 +25,7 @@
 #include <GL/glcorearb.h>
 
 #include "alloc_counter.h"
+#include "gl_counters.h"
 #include "engine/app/services.h"
 #include "offscreen_gl.h"
 #include "engine/content/content_library.h"
@@ -76,31 +77,6 @@ void withShippedScreen(benchmark::State& state, bool battle, const std::function
   services() = Services{};
 }
 
-// CPU time of every thread of the process, the driver's included: on a software rasteriser a
-// frame's whole work, where its wall time also holds the waits.
-double processCpuMs() {
-  timespec t{};
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
-}
-
-// Fragments the driver shaded for one frame (ARB_pipeline_statistics_query, which llvmpipe
-// has): the fill work, which a busy machine does not blur as it does time; -1 where the driver
-// cannot say.
-double fragmentsShaded(const std::function<void()>& draw) {
-  GLint64 n = -1;
-  GLuint query = 0;
-  glGenQueries(1, &query);
-  glBeginQuery(GL_FRAGMENT_SHADER_INVOCATIONS_ARB, query);
-  if (glGetError() == GL_NO_ERROR) {
-    draw();
-    glEndQuery(GL_FRAGMENT_SHADER_INVOCATIONS_ARB);
-    glGetQueryObjecti64v(query, GL_QUERY_RESULT, &n);
-  }
-  glDeleteQueries(1, &query);
-  return static_cast<double>(n);
-}
-
 // Quads and the pixels their quads cover, per shape kind, as counters: where a screen's fill goes.
 void countKinds(World& world, int w, int h, benchmark::State& state) {
   static constexpr const char* kNames[kUiShapeCount] = {"glyph", "box", "ring", "triangle", "star", "texture", "solid", "opaque"};
@@ -139,16 +115,17 @@ void BM_UiShippedScreen(benchmark::State& state) {
   withShippedScreen(state, battle, [&](World& world, Input&) {
     for (int i = 0; i < 10; ++i) drawUi(world, w, h);  // shaders compiled, buffers grown
     glFinish();
-    const double cpuBefore = processCpuMs();
+    const double cpuBefore = bench::processCpuMs();
     for (auto _ : state) {
       glClear(GL_COLOR_BUFFER_BIT);
       drawUi(world, w, h);
       glFinish();
     }
-    state.counters["cpu_all_ms"] = (processCpuMs() - cpuBefore) / static_cast<double>(state.iterations());
+    state.counters["cpu_all_ms"] = (bench::processCpuMs() - cpuBefore) / static_cast<double>(state.iterations());
     state.counters["draw_calls"] = lastUiDrawStats().drawCalls;
     state.counters["quads"] = lastUiDrawStats().quads;
-    state.counters["k_fragments"] = fragmentsShaded([&] { drawUi(world, w, h); }) / 1000.0;
+    state.counters["k_fragments"] =
+        static_cast<double>(bench::pipelineCounts([&] { drawUi(world, w, h); }).fragments) / 1000.0;
     countKinds(world, w, h, state);
   });
   releaseUiGraphics();
