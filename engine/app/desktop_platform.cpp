@@ -17,7 +17,6 @@
 #include <filesystem>
 #include <memory>
 #include <string>
-#include <thread>
 
 #include "engine/app/application.h"
 #include "engine/app/desktop_start_environment.h"
@@ -114,20 +113,19 @@ class DesktopPlatform final : public Platform {
     // scene (see finishOpen). X11 serves a window from any thread; other drivers open here.
     const char* driver = SDL_GetCurrentVideoDriver();
     if (driver && std::string_view(driver) == "x11") {
-      opening_ = std::thread([this, options] {
-        opened_ = openWindow(options);
-        if (context_) SDL_GL_MakeCurrent(window_, nullptr);  // for the main thread to take
-      });
-      return true;
+      openOptions_ = options;
+      // An SDL thread: SDL frees what it keeps per thread when one of its own ends.
+      opening_ = SDL_CreateThread(openOnWorker, "window", this);
+      if (opening_) return true;
     }
     return openWindow(options) && finishWindow();
   }
 
   bool finishOpen() override {
-    if (!opening_.joinable()) return window_ && renderer_;  // opened in open()
+    if (!opening_) return window_ && renderer_;  // opened in open()
     // The atlas's image is the first frame's too, and needs no GL.
     FontAtlas::shared().pixels();
-    opening_.join();
+    joinOpening();
     if (!opened_) return false;
     if (SDL_GL_MakeCurrent(window_, context_) != 0) {
       logError("OpenGL context: ", SDL_GetError());
@@ -238,8 +236,21 @@ class DesktopPlatform final : public Platform {
 
   // The environment SDL started with is given back once no other thread of ours reads it.
   void finishStart() {
-    if (opening_.joinable()) opening_.join();
+    joinOpening();
     startEnvironment_.restore();
+  }
+
+  static int openOnWorker(void* platform) {
+    auto* self = static_cast<DesktopPlatform*>(platform);
+    self->opened_ = self->openWindow(self->openOptions_);
+    if (self->context_) SDL_GL_MakeCurrent(self->window_, nullptr);  // for the main thread to take
+    return 0;
+  }
+
+  void joinOpening() {
+    if (!opening_) return;
+    SDL_WaitThread(opening_, nullptr);
+    opening_ = nullptr;
   }
 
   void drawFrame(World& world) {
@@ -309,7 +320,8 @@ class DesktopPlatform final : public Platform {
   }
 
   DesktopStartEnvironment startEnvironment_;
-  std::thread opening_;
+  SDL_Thread* opening_ = nullptr;
+  AppOptions openOptions_;
   bool opened_ = false;
   std::unique_ptr<SdlInputSource> source_;
   std::unique_ptr<Renderer> renderer_;
