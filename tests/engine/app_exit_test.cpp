@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/app/app_options.h"
+#include "tests/support/run_command.h"
 
 namespace fs = std::filesystem;
 
@@ -17,11 +18,7 @@ namespace {
 int runStatus(const std::string& args, std::string& out) {
   const std::string command =
       "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER " + std::string(REDOUBT_EXE) + " " + args + " 2>&1";
-  FILE* p = popen(command.c_str(), "r");
-  if (!p) return -1;
-  char buf[512];
-  while (fgets(buf, sizeof buf, p)) out += buf;
-  return WEXITSTATUS(pclose(p));
+  return testing_support::runCommand(command, out);
 }
 
 TEST(AppOptions, NumbersThatWouldNeverEndARunAreRefused) {
@@ -80,11 +77,7 @@ TEST(AppExit, AScreenshotThatCannotBeSavedFailsTheRun) {
                               " --window 640x360 --seconds 0.2 --screenshot /nonexistent-folder/shot.png --data-dir " +
                               data.string() + " 2>&1";
   std::string out;
-  FILE* p = popen(command.c_str(), "r");
-  ASSERT_NE(p, nullptr);
-  char buf[512];
-  while (fgets(buf, sizeof buf, p)) out += buf;
-  EXPECT_EQ(WEXITSTATUS(pclose(p)), 1) << out;
+  EXPECT_EQ(testing_support::runCommand(command, out), 1) << out;
   EXPECT_NE(out.find("could not save /nonexistent-folder/shot.png"), std::string::npos) << out;
   fs::remove_all(data);
 }
@@ -97,11 +90,7 @@ TEST(AppExit, AWindowedStartThatFailsEndsCleanly) {
   const std::string command = "LP_NUM_THREADS=2 xvfb-run -a -s \"-screen 0 640x360x24\" " + std::string(REDOUBT_EXE) +
                               " --window 640x360 --seconds 0.2 --level 9:9 --data-dir " + data.string() + " 2>&1";
   std::string out;
-  FILE* p = popen(command.c_str(), "r");
-  ASSERT_NE(p, nullptr);
-  char buf[512];
-  while (fgets(buf, sizeof buf, p)) out += buf;
-  EXPECT_EQ(WEXITSTATUS(pclose(p)), 2) << out;
+  EXPECT_EQ(testing_support::runCommand(command, out), 2) << out;
   EXPECT_NE(out.find("--level takes ENV:LEVEL"), std::string::npos) << out;
   fs::remove_all(data);
 }

@@ -11,6 +11,8 @@
 #include <sstream>
 #include <string>
 
+#include "tests/support/run_command.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -43,11 +45,7 @@ TEST(LoadFailure, ABrokenBattlefieldLeavesThePlayerOnTheLevelSelectionWithAMessa
                               " --data-dir " + (dir / "data").string() + " --fresh --script " +
                               (dir / "check.txt").string() + " 2>&1";
   std::string out;
-  FILE* p = popen(command.c_str(), "r");
-  ASSERT_NE(p, nullptr);
-  char buf[512];
-  while (fgets(buf, sizeof buf, p)) out += buf;
-  EXPECT_EQ(WEXITSTATUS(pclose(p)), 0) << out;
+  EXPECT_EQ(testing_support::runCommand(command, out), 0) << out;
   fs::remove_all(dir);
 }
 
