@@ -9,7 +9,7 @@
 //
 // Cover tests are asked before the 3D frame (headless too, so both backends plan alike): one
 // that answers true promises that its overlay will paint every pixel of the window opaquely.
-// The renderer then draws no camera to the screen, only clears it to black; cameras drawing
+// The renderer then draws no camera to the screen and leaves it uncleared; cameras drawing
 // into textures still draw, since the overlay may show them.
 #include <functional>
 #include <vector>

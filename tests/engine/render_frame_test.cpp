@@ -274,6 +274,11 @@ TEST_F(RenderFrameTest, UnderAnOverlayCoveringTheScreenOnlyTextureCamerasDraw) {
   overlayCoverTests().push_back([](World&, int, int) { return true; });
   world_->step(1.0f / 60.0f);
   platform_->present(*world_);
+  // What the screen held before: an overlay that covers it paints every pixel itself, so the
+  // renderer neither draws a camera to the screen nor clears it.
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glClearColor(0, 0, 1, 1);
+  glClear(GL_COLOR_BUFFER_BIT);
   const std::string file = (std::filesystem::temp_directory_path() / "redoubt-covered-test.png").string();
   const bool saved = platform_->saveScreenshot(file);
   overlayCoverTests().pop_back();
@@ -282,11 +287,11 @@ TEST_F(RenderFrameTest, UnderAnOverlayCoveringTheScreenOnlyTextureCamerasDraw) {
   int w = 0, h = 0, channels = 0;
   unsigned char* data = stbi_load(file.c_str(), &w, &h, &channels, 3);
   ASSERT_NE(data, nullptr);
-  int lit = 0;
-  for (int i = 0; i < w * h * 3; ++i) lit += data[i] != 0;
+  int changed = 0;
+  for (int i = 0; i < w * h; ++i) changed += data[i * 3] != 0 || data[i * 3 + 1] != 0 || data[i * 3 + 2] != 255;
   stbi_image_free(data);
   std::filesystem::remove(file);
-  EXPECT_EQ(lit, 0) << "the screen is only cleared to black: no sky, ground or box";
+  EXPECT_EQ(changed, 0) << "the screen is left as it was: no sky, ground, box or clear";
 
   const RenderTexture* t = findRenderTexture("FrameTestCovered");
   ASSERT_NE(t, nullptr);

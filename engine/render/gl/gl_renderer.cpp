@@ -161,16 +161,18 @@ void GlRenderer::setBlend(BlendMode mode) {
 
 void GlRenderer::render(World& world) {
   const int width = Screen::width(), height = Screen::height();
-  planner_.plan(world, width, height, plan_, overlaysCoverScreen(world, width, height));
+  const bool covered = overlaysCoverScreen(world, width, height);
+  planner_.plan(world, width, height, plan_, covered);
   buffers_.uploadScene(RenderScene::instance());
   buffers_.uploadStreams(plan_);
   currentProgram_ = 0;
   glFrontFace(GL_CW);
   glCullFace(GL_BACK);
-  // Screen cameras come last: without one (none enabled, or an overlay covers the screen) the
-  // screen is only cleared.
+  // Screen cameras come last. Without one the screen is cleared, unless an overlay paints every
+  // pixel of it over: then there is nothing to clear (nothing under it reads the depth), and
+  // on a software rasteriser the two clears would cost as much as a layer of pixels.
   const bool toScreen = !plan_.cameras.empty() && !plan_.cameras.back().targetTexture;
-  if (!toScreen) {
+  if (!toScreen && !covered) {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, width, height);
     glDepthMask(GL_TRUE);
