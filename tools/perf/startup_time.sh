@@ -1,16 +1,18 @@
 #!/bin/sh
-# Start-up and level load of a windowed Redoubt, timed from outside: strace records when the
-# process starts and when each frame reaches the X server (an MIT-SHM PutImage request, as Mesa's
-# software rasteriser shows a frame), so no clock of ours is trusted. Prints, over N runs, the
-# median and range of
-#   start: exec to the first menu frame put on the screen;
+# Start-up and level load of a windowed Redoubt, timed from outside, so no clock of ours is
+# trusted. The start is watched through the X server's DAMAGE extension (first_frame_watch.c,
+# built here when a C compiler and libXdamage are at hand): nothing traces the game, which
+# under strace starts 10-30 ms later. Without them, and for the tap, strace records when the
+# process starts and when each frame reaches the X server (an MIT-SHM PutImage request, as
+# Mesa's software rasteriser shows a frame). Prints, over N runs, the median and range of
+#   start: exec to the first menu frame on the screen;
 #   tap:   a tap on level 1:1 to its first battle frame put on the screen (from the put after
 #          which the tap is read), the interval of the frame that reads it, and the battle's
 #          median frame interval after it for scale.
 #
 #   tools/perf/startup_time.sh [-n RUNS] [-b BUILD_DIR] [-c CPUS] [-w]
 #
-# -w skips the tap runs. The data folder is made once and kept, so every run after the first
+# -w skips the tap runs; STARTUP_TIME_STRACE=1 times the start with strace too. The data folder is made once and kept, so every run after the first
 # finds the font atlas it cached (a warm start, as on a phone after the first launch). Run it
 # under the shared measuring lock; without a DISPLAY it runs itself under xvfb-run.
 set -eu
@@ -74,6 +76,19 @@ summary() {
     printf "%-34s median %7.1f ms  range %.1f-%.1f  (%d runs)\n", label, m, v[1], v[NR], NR }'
 }
 
+# watch: one start watched from outside; appends its time to start.all.
+watcher=
+if [ -z "${STARTUP_TIME_STRACE:-}" ] && command -v cc >/dev/null &&
+  cc -O2 -o "$work/first_frame_watch" "$here/tools/perf/first_frame_watch.c" -lX11 -l:libXdamage.so.1 2>/dev/null; then
+  watcher=$work/first_frame_watch
+fi
+watch() {
+  LP_NUM_THREADS=$threads SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy} "$watcher" taskset -c "$cpus" \
+    "$redoubt" --content "$here/content" --data-dir "$work/data" "$@" >"$work/watch" 2>"$work/log" ||
+    { echo "redoubt failed:" >&2; tail -5 "$work/log" >&2; exit 1; }
+  awk '/^first frame after/ { print $4 }' "$work/watch" >>"$work/start.all"
+}
+
 trace warmup --frames 3 # writes the font atlas cache, fills the OS's file cache
 : >"$work/start.all"
 : >"$work/tap.all"
@@ -82,8 +97,12 @@ trace warmup --frames 3 # writes the font atlas cache, fills the OS's file cache
 i=0
 while [ "$i" -lt "$runs" ]; do
   i=$((i + 1))
-  trace start --frames 2
-  head -1 "$work/start" >>"$work/start.all"
+  if [ -n "$watcher" ]; then
+    watch --frames 2
+  else
+    trace start --frames 2
+    head -1 "$work/start" >>"$work/start.all"
+  fi
   if [ "$tap" = 1 ]; then
     trace tap --fresh --script "$here/tools/perf/tap_to_level.txt"
     # The tap is read just after the put before the mark; the frame it steps is put one present
@@ -101,7 +120,7 @@ while [ "$i" -lt "$runs" ]; do
     [ -z "${STARTUP_TIME_INTERVALS:-}" ] || cp "$work/tap" "$STARTUP_TIME_INTERVALS.$i"
   fi
 done
-summary "$work/start.all" "start to first menu frame"
+summary "$work/start.all" "start to first menu frame${watcher:+ (watched)}"
 if [ "$tap" = 1 ]; then
   summary "$work/tap.all" "tap to first battle frame shown"
   summary "$work/load.all" "the tap's frame interval"
