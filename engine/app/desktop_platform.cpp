@@ -154,25 +154,27 @@ class DesktopPlatform final : public Platform {
   }
 
   void present(World& world) override {
-    if (swapPending_) {
-      SDL_GL_SwapWindow(window_);
-      swapPending_ = false;
-    }
+    // The first frame, and a scene's first (the battle after a tap on a level), are shown at
+    // once: deferred, they would wait for the next frame's step. A frame of the scene left that
+    // still waits to be shown is dropped: it is older than the tap that changed the scene, and
+    // showing it would put its copy to the screen ahead of the new scene's frame.
+    const double loadTime = world.time().sceneLoadTime;
+    const bool sceneShown = shownFirst_ && loadTime == shownLoadTime_;
+    shownLoadTime_ = loadTime;
+    if (swapPending_ && sceneShown) SDL_GL_SwapWindow(window_);
+    swapPending_ = false;
     drawFrame(world);
     if (screenshotKey_) {
       screenshotKey_ = false;
       gl::saveBackBufferPng(nextScreenshotName(), Screen::width(), Screen::height());
     }
-    // The first frame, and a scene's first (the battle after a tap on a level), are shown at
-    // once: deferred, they would wait for the next frame's step.
-    const double loadTime = world.time().sceneLoadTime;
-    const bool sceneShown = shownFirst_ && loadTime == shownLoadTime_;
-    shownLoadTime_ = loadTime;
     if (deferSwap_ && sceneShown) {
       glFlush();
       swapPending_ = true;
     } else {
       SDL_GL_SwapWindow(window_);
+      // Once a scene: tools/perf/startup_time.sh times the tap on a level to this line's frame.
+      if (!sceneShown) logInfo("first frame shown: ", world.activeScene().name);
     }
     if (!shownFirst_) {
       shownFirst_ = true;

@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <string>
 
+#include "tests/support/run_command.h"
+
 namespace {
 
 struct Pixel {
@@ -44,6 +46,34 @@ TEST(GameFrame, BattleShowsSkyGroundAndTheFireButton) {
   EXPECT_GT(ground.r, ground.b) << "the first battlefield's sand: " << ground.r << "," << ground.g << "," << ground.b;
   EXPECT_GT(fire.r, fire.g + 40) << "the fire button is red: " << fire.r << "," << fire.g << "," << fire.b;
   EXPECT_GT(std::abs(sky.b - ground.b) + std::abs(sky.r - ground.r), 60) << "not a single-colour image";
+}
+
+// The window says once a scene when the scene's first frame is on the screen:
+// tools/perf/startup_time.sh times a tap on a level to that frame by this line. The battle's
+// comes after its load, the menu's before the tap.
+TEST(GameFrame, EachSceneSaysOnceWhenItsFirstFrameIsShown) {
+  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::temp_directory_path() / ("redoubt-shown-" + std::to_string(::getpid()));
+  const std::string cmd = std::string("SDL_AUDIODRIVER=dummy ") + REDOUBT_EXE + " --window 640x360 --content " +
+                          REDOUBT_CONTENT_DIR + " --script " + REDOUBT_CONTENT_DIR +
+                          "/../tools/perf/tap_to_level.txt --fresh --data-dir " + dir.string() + " 2>&1";
+  std::string out;
+  ASSERT_EQ(testing_support::runCommand(cmd, out), 0) << out;
+  fs::remove_all(dir);
+  auto count = [&](const std::string& text) {
+    size_t n = 0;
+    for (size_t at = out.find(text); at != std::string::npos; at = out.find(text, at + 1)) ++n;
+    return n;
+  };
+  EXPECT_EQ(count("first frame shown: "), 2u) << out;
+  const size_t menu = out.find("first frame shown: MainMenu");
+  const size_t load = out.find("OnSceneLoaded: GamePlay");
+  const size_t battle = out.find("first frame shown: GamePlay");
+  ASSERT_NE(menu, std::string::npos) << out;
+  ASSERT_NE(battle, std::string::npos) << out;
+  EXPECT_LT(menu, load) << out;
+  EXPECT_LT(load, battle) << out;
 }
 
 }  // namespace

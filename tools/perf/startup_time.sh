@@ -6,9 +6,17 @@
 # process starts and when each frame reaches the X server (an MIT-SHM PutImage request, as
 # Mesa's software rasteriser shows a frame). Prints, over N runs, the median and range of
 #   start: exec to the first menu frame on the screen;
-#   tap:   a tap on level 1:1 to its first battle frame put on the screen (from the put after
-#          which the tap is read), the interval of the frame that reads it, and the battle's
-#          median frame interval after it for scale.
+#   tap:   a tap on level 1:1 to its first battle frame put on the screen, from the last put
+#          before the frame that reads the tap; split at the log line of the scene's load into
+#          the time to the load's end (the menu frame drawn after that put, the poll that reads
+#          the tap, the step that loads the level) and from there to the battle frame on the
+#          screen (the menu frame's rasterising, the battle frame's drawing and its put); and
+#          the battle's median frame interval after it for scale.
+#
+# The tap is read at the poll of the next frame after that put, once the menu frame after it
+# has been drawn (2-3 ms later on llvmpipe). A person's tap arrives at any time of a menu
+# frame, so it may wait up to one frame interval before it is read: the figure is the time
+# from a tap arriving at that put, not an average over arrival times.
 #
 #   tools/perf/startup_time.sh [-n RUNS] [-b BUILD_DIR] [-c CPUS] [-w]
 #
@@ -52,19 +60,22 @@ trap 'rm -rf "$work"' EXIT
 threads=$(echo "$cpus" | tr ',' '\n' | wc -l)
 
 # trace NAME ARGS...: one run under strace. NAME gets the put times (ms after exec), one a line;
-# NAME.mark the time the log says the battle scene was loaded (the tap's frame), if it was.
+# NAME.mark the time the log says the battle scene was loaded (the tap's frame), if it was;
+# NAME.shown the put of the battle's first frame, the last put before the log line that says
+# it was shown (builds older than that line leave it out).
 trace() {
   name=$1
   shift
-  rm -f "$work/$name.mark"
+  rm -f "$work/$name.mark" "$work/$name.shown"
   LP_NUM_THREADS=$threads SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy} \
     taskset -c "$cpus" strace -f -ttt -x -s 48 --seccomp-bpf -e trace=execve,writev,write -o "$work/trace" \
     "$redoubt" --content "$here/content" --data-dir "$work/data" "$@" >"$work/log" 2>&1 ||
     { echo "redoubt failed:" >&2; tail -5 "$work/log" >&2; exit 1; }
   PUT="iov_base=\"$put" awk -v out="$work/$name" '
     /execve\(/ && !t0 { t0 = $2 }
-    / writev\(/ && index($0, ENVIRON["PUT"]) { printf "%.2f\n", ($2 - t0) * 1000 > out }
+    / writev\(/ && index($0, ENVIRON["PUT"]) { put = ($2 - t0) * 1000; printf "%.2f\n", put > out }
     / write\(/ && /OnSceneLoaded: GamePlay/ && !mark { mark = 1; printf "%.2f\n", ($2 - t0) * 1000 > (out ".mark") }
+    / write\(/ && /first frame shown: GamePlay/ && mark && !shown { shown = 1; printf "%.2f\n", put > (out ".shown") }
   ' "$work/trace"
 }
 
@@ -94,6 +105,7 @@ trace warmup --frames 3 # writes the font atlas cache, fills the OS's file cache
 : >"$work/tap.all"
 : >"$work/battle.all"
 : >"$work/load.all"
+: >"$work/rest.all"
 i=0
 while [ "$i" -lt "$runs" ]; do
   i=$((i + 1))
@@ -105,17 +117,21 @@ while [ "$i" -lt "$runs" ]; do
   fi
   if [ "$tap" = 1 ]; then
     trace tap --fresh --script "$here/tools/perf/tap_to_level.txt"
-    # The tap is read just after the put before the mark; the frame it steps is put one present
-    # later (a software rasteriser's swap waits for the next present), so the battle is on the
-    # screen at the second put after the mark.
+    # The battle's first frame is the put before the line that says it was shown. A build
+    # without that line put the menu frame still waiting to be shown first, then the battle's:
+    # there it is the second put after the mark.
     [ -s "$work/tap.mark" ] || { echo "the battle scene never loaded" >&2; exit 1; }
-    awk -v mark="$(cat "$work/tap.mark")" -v tap="$work/tap.all" -v load="$work/load.all" -v battle="$work/battle.all" '
+    shown=$(cat "$work/tap.shown" 2>/dev/null || true)
+    awk -v mark="$(cat "$work/tap.mark")" -v shown="$shown" -v tap="$work/tap.all" -v load="$work/load.all" \
+      -v rest="$work/rest.all" -v battle="$work/battle.all" '
       $1 < mark { before = $1; next }
-      { after[++n] = $1 }
+      { after[++n] = $1; if (shown != "" && $1 == shown + 0) first = n }
       END {
-        print after[2] - before >> tap
-        print after[1] - before >> load
-        for (i = 6; i < n; i++) print after[i + 1] - after[i] >> battle
+        if (!first) first = 2
+        print after[first] - before >> tap
+        print mark - before >> load
+        print after[first] - mark >> rest
+        for (i = first + 4; i < n; i++) print after[i + 1] - after[i] >> battle
       }' "$work/tap"
     [ -z "${STARTUP_TIME_INTERVALS:-}" ] || cp "$work/tap" "$STARTUP_TIME_INTERVALS.$i"
   fi
@@ -123,6 +139,7 @@ done
 summary "$work/start.all" "start to first menu frame${watcher:+ (watched)}"
 if [ "$tap" = 1 ]; then
   summary "$work/tap.all" "tap to first battle frame shown"
-  summary "$work/load.all" "the tap's frame interval"
+  summary "$work/load.all" "  of which to the level loaded"
+  summary "$work/rest.all" "  of which loaded to shown"
   summary "$work/battle.all" "battle frame after it (median)"
 fi
