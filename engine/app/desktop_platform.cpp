@@ -1,6 +1,7 @@
 // The desktop platform: an SDL window with an OpenGL 3.3 core context and the sound device.
 // Each frame the GL renderer draws the world, then the overlay drawers (the UI) draw over it,
-// then the window shows it (on a software rasteriser at the next present, see deferSwap_). F11
+// then the window shows it (on a software rasteriser at the next present, see deferSwap_, with
+// the next frame's input read as late as that drawing allows, see InputPacing). F11
 // toggles full screen; F12 saves screenshot-N.png in the current folder; with --frame-stats the
 // title shows the frame rate and draw calls once a second. Events end the loop when the window
 // closes. The window's icon is icon.png in the content folder, where there is one. With no
@@ -17,9 +18,11 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "engine/app/application.h"
 #include "engine/app/desktop_start_environment.h"
+#include "engine/app/input_pacing.h"
 #include "engine/audio/audio_clip_library.h"
 #include "engine/audio/audio_device.h"
 #include "engine/audio/audio_mixer.h"
@@ -161,7 +164,26 @@ class DesktopPlatform final : public Platform {
     const double loadTime = world.time().sceneLoadTime;
     const bool sceneShown = shownFirst_ && loadTime == shownLoadTime_;
     shownLoadTime_ = loadTime;
-    if (swapPending_ && sceneShown) SDL_GL_SwapWindow(window_);
+    double waitedMs = 0.0;
+    if (swapPending_ && sceneShown) {
+      // Timed to the end of the driver's drawing: the swap's copy to the window after it is
+      // work, not idle time.
+      if (pendingDrawn_) {
+        const auto before = std::chrono::steady_clock::now();
+        glClientWaitSync(pendingDrawn_, GL_SYNC_FLUSH_COMMANDS_BIT, kDrawnWaitNs);
+        waitedMs = millisecondsSince(before);
+      }
+      SDL_GL_SwapWindow(window_);
+    }
+    if (pendingDrawn_) {
+      glDeleteSync(pendingDrawn_);
+      pendingDrawn_ = nullptr;
+    }
+    if (sceneShown) {
+      inputPacing_.frameWaited(waitedMs);
+    } else {
+      inputPacing_.restart();
+    }
     swapPending_ = false;
     drawFrame(world);
     if (screenshotKey_) {
@@ -169,8 +191,15 @@ class DesktopPlatform final : public Platform {
       gl::saveBackBufferPng(nextScreenshotName(), Screen::width(), Screen::height());
     }
     if (deferSwap_ && sceneShown) {
+      pendingDrawn_ = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
       glFlush();
       swapPending_ = true;
+      // The next frame's input is read as late as the driver's drawing of this one allows.
+      if (const double sleepMs = inputPacing_.sleepMs(); sleepMs > 0.0) {
+        const auto before = std::chrono::steady_clock::now();
+        std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(sleepMs));
+        inputPacing_.slept(millisecondsSince(before));
+      }
     } else {
       SDL_GL_SwapWindow(window_);
       // Once a scene: tools/perf/startup_time.sh times the tap on a level to this line's frame.
@@ -285,6 +314,10 @@ class DesktopPlatform final : public Platform {
     return name != "offscreen" && name != "dummy";
   }
 
+  static double millisecondsSince(std::chrono::steady_clock::time_point since) {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - since).count();
+  }
+
   static std::string nextScreenshotName() {
     for (int n = 1;; ++n) {
       std::string name = "screenshot-" + std::to_string(n) + ".png";
@@ -333,6 +366,9 @@ class DesktopPlatform final : public Platform {
   bool deferSwap_ = false, swapPending_ = false;
   bool shownFirst_ = false;
   double shownLoadTime_ = 0.0;  // the load time of the scene the last frame showed
+  InputPacing inputPacing_;
+  GLsync pendingDrawn_ = nullptr;  // signalled once the driver has drawn the frame waiting
+  static constexpr GLuint64 kDrawnWaitNs = 1'000'000'000;  // a stuck driver still gets its swap
   int titleFrames_ = 0;
   std::chrono::steady_clock::time_point titleSince_;
   SDL_Window* window_ = nullptr;
