@@ -14,9 +14,10 @@
 #          the battle's median frame interval after it for scale.
 #
 # The tap is read at the poll of the next frame after that put, once the menu frame after it
-# has been drawn (2-3 ms later on llvmpipe). A person's tap arrives at any time of a menu
-# frame, so it may wait up to one frame interval before it is read: the figure is the time
-# from a tap arriving at that put, not an average over arrival times.
+# has been handed to the driver and, on a software rasteriser, shortly before the driver has
+# drawn it (engine/app/input_pacing.h). A person's tap arrives at any time of a menu frame, so
+# it may wait up to one frame interval before it is read: the figure is the time from a tap
+# arriving at that put, not an average over arrival times.
 #
 #   tools/perf/startup_time.sh [-n RUNS] [-b BUILD_DIR] [-c CPUS] [-w]
 #
