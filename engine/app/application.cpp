@@ -183,6 +183,7 @@ int Application::run() {
   // Behind an opaque menu the 3D view is not drawn, windowed or not (headless plans alike).
   static const bool coverAdded = [] {
     overlayCoverTests().push_back(uiCoversScreen);
+    overlayVeilTests().push_back(uiVeilsScreen);
     return true;
   }();
   (void)coverAdded;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/world.h"
+#include "engine/render/overlay.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/font_atlas.h"
@@ -62,6 +63,37 @@ bool coverFill(const SceneObject& o, const Placement& p, int width, int height, 
   fill = Color{image->color.r * a, image->color.g * a, image->color.b * a, 1.0f};
   return true;
 }
+
+// Such an image that lets more through, drawn before anything else, is a veil over the 3D view
+// (overlay.h): the renderer blends it into its cameras' output, and it is not drawn.
+bool veilFill(const SceneObject& o, const Placement& p, int width, int height, Color& veil) {
+  const Image* image = enabledComponent<Image>(o);
+  if (!image || !image->sprite.empty() || image->cornerRadius > 0.0f || image->outlineWidth > 0.0f ||
+      !p.turn.isIdentity() || enabledComponent<Button>(o)) {
+    return false;
+  }
+  const float a = image->color.a * p.fade;
+  const Rect& r = p.screen;
+  if (a <= 0.0f || a >= kCoverAlpha || r.x > 0.0f || r.y > 0.0f || r.x + r.width < static_cast<float>(width) ||
+      r.y + r.height < static_cast<float>(height)) {
+    return false;
+  }
+  veil = Color{image->color.r, image->color.g, image->color.b, a};
+  return true;
+}
+
+// Whether a node draws anything of its own (drawLooks), off the screen or not.
+bool drawsLooks(const SceneObject& o) {
+  const Text* text = enabledComponent<Text>(o);
+  return enabledComponent<Image>(o) || enabledComponent<Button>(o) || enabledComponent<RawImage>(o) ||
+         enabledComponent<Slider>(o) || enabledComponent<Toggle>(o) || (text && !text->text.empty());
+}
+
+// The veil the renderer blended into this frame, still to be left out of the batch.
+struct VeilToSkip {
+  bool pending = false;
+  Color veil;
+} gVeilToSkip;
 
 // The placement a node's children are drawn in: its own rect where it has one laid out.
 Placement placementOf(const SceneObject& o, const Placement& parent) {
@@ -140,8 +172,14 @@ void drawText(UiBatch& b, Text& text, const Placement& p) {
 void drawLooks(UiBatch& b, const SceneObject& o, const Placement& p) {
   const Button* button = enabledComponent<Button>(o);
   const Color tint = withAlpha(button ? button->currentColor() : Color{1, 1, 1, 1}, p.fade);
+  Color veil;
+  const bool skipVeil = gVeilToSkip.pending && b.quadCount() == 0 && !b.covered() && !b.clipped() &&
+                        veilFill(o, p, b.width(), b.height(), veil) && veil == gVeilToSkip.veil;
+  if (drawsLooks(o)) gVeilToSkip.pending = false;  // only the first thing drawn can be the veil
   if (Color fill; !b.clipped() && coverFill(o, p, b.width(), b.height(), fill)) {
     b.cover(fill);
+  } else if (skipVeil) {
+    // Blended into the 3D view by the renderer.
   } else if (const Image* image = enabledComponent<Image>(o)) {
     const Color c = image->color * tint;
     const std::string* sprite = &image->sprite;
@@ -180,6 +218,25 @@ void drawNode(UiBatch& b, const SceneObject& o, const Placement& parent) {
   b.setTurn(parent.turn);
 }
 
+// Walks what drawNode walks until the first node that draws: whether that is a veil.
+enum class FirstLook { None, Veil, Other };
+FirstLook firstLook(const SceneObject& o, const detail::CoverPlace& parent, int width, int height, Color& veil) {
+  if (!o.activeSelf()) return FirstLook::None;
+  detail::CoverPlace p = parent;
+  if (const UiRect* r = uiComponent<UiRect>(o); r && r->isLaidOut()) {
+    p.screen = r->screenRect();
+    p.turn = r->screenTurn();
+  }
+  const Placement placed{p.screen, Vec2(0.0f), Vec2(1.0f), p.fade, p.turn};
+  if (drawsLooks(o)) return veilFill(o, placed, width, height, veil) ? FirstLook::Veil : FirstLook::Other;
+  if (enabledComponent<ScrollView>(o)) return FirstLook::Other;  // what it clips cannot be one
+  p.fade = childFade(o, placed);
+  for (const SceneObject* child : o.children()) {
+    if (const FirstLook look = firstLook(*child, p, width, height, veil); look != FirstLook::None) return look;
+  }
+  return FirstLook::None;
+}
+
 // Walks what drawNode walks, only to find a cover; what a scroll view clips cannot be one.
 bool findCover(const SceneObject& o, const detail::CoverPlace& parent, int width, int height) {
   if (!o.activeSelf()) return false;
@@ -206,6 +263,7 @@ Placement rootPlacement(const Canvas& c) {
 }  // namespace
 
 void buildUiBatch(World& world, UiBatch& batch) {
+  gVeilToSkip.pending = composedVeil(world, gVeilToSkip.veil);
   for (const Canvas* c : Canvas::enabledCanvases()) {
     if (&c->world() != &world || !detail::isRootCanvas(*c)) continue;
     const Placement root = rootPlacement(*c);
@@ -221,6 +279,18 @@ bool uiCoversScreen(World& world, int width, int height) {
     const detail::CoverPlace root = detail::coverRoot(*c);
     for (const SceneObject* child : c->object().children()) {
       if (findCover(*child, root, width, height)) return true;
+    }
+  }
+  return false;
+}
+
+bool uiVeilsScreen(World& world, int width, int height, Color& veil) {
+  for (const Canvas* c : Canvas::enabledCanvases()) {
+    if (&c->world() != &world || !detail::isRootCanvas(*c)) continue;
+    const detail::CoverPlace root = detail::coverRoot(*c);
+    for (const SceneObject* child : c->object().children()) {
+      const FirstLook look = firstLook(*child, root, width, height, veil);
+      if (look != FirstLook::None) return look == FirstLook::Veil;
     }
   }
   return false;

@@ -4,7 +4,8 @@
 // texture must fill it; a sky drawn only above the horizon must still leave no pixel unwritten;
 // at a lower render scale the view still fills the screen under a UI drawn
 // at the screen's own resolution; under an overlay that covers the screen only texture cameras
-// draw. Skips when no window or GL context can be made (no display, no Mesa); CTest also runs it
+// draw; a see-through backdrop over the view, blended into it by the renderer, gives the frame
+// the UI drawing it would. Skips when no window or GL context can be made (no display, no Mesa); CTest also runs it
 // under xvfb-run where that exists.
 #include <gtest/gtest.h>
 
@@ -27,6 +28,10 @@
 #include "engine/render/render_texture.h"
 #include "engine/render/screen.h"
 #include "engine/render/sky_and_fog.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/ui_rect.h"
+#include "engine/ui/ui_renderer.h"
 
 namespace engine {
 namespace {
@@ -303,6 +308,58 @@ TEST_F(RenderFrameTest, UnderAnOverlayCoveringTheScreenOnlyTextureCamerasDraw) {
   EXPECT_EQ(texel[1], 255) << "the texture camera drew (its clear colour at least)";
   world_->destroy(o);
   world_->step(1.0f / 60.0f);
+}
+
+TEST_F(RenderFrameTest, AVeilBlendedIntoTheViewGivesTheFrameTheUiDrawingItWould) {
+  loadRange();
+  SceneObject* canvas = world_->createObject("Canvas");
+  canvas->addComponent<Canvas>();
+  SceneObject* backdrop = world_->createObject("backdrop", canvas);
+  auto* r = backdrop->addComponent<UiRect>();
+  r->anchorMin = Vec2(0.0f);
+  r->anchorMax = Vec2(1.0f);
+  backdrop->addComponent<Image>()->color = Color{0.2f, 0.4f, 0.6f, 0.6f};
+  // The same world drawn twice: the veil left to the UI, then blended into the view.
+  auto draw = [&](const char* name, bool veilTest) {
+    if (veilTest) overlayVeilTests().push_back(uiVeilsScreen);
+    const std::string file = (std::filesystem::temp_directory_path() / name).string();
+    const bool saved = platform_->saveScreenshot(file);
+    Color composed;
+    const bool blended = composedVeil(*world_, composed);
+    if (veilTest) overlayVeilTests().pop_back();
+    EXPECT_TRUE(saved);
+    int w = 0, h = 0, channels = 0;
+    unsigned char* data = stbi_load(file.c_str(), &w, &h, &channels, 3);
+    std::vector<unsigned char> pixels(data, data + (data ? w * h * 3 : 0));
+    stbi_image_free(data);
+    std::filesystem::remove(file);
+    return std::pair{pixels, blended};
+  };
+  auto frame = [&] {
+    platform_->pollEvents();
+    world_->step(1.0f / 60.0f);
+    layoutUiForFrame(*world_, kWidth, kHeight);
+    platform_->present(*world_);
+  };
+  frame();
+  {
+    SCOPED_TRACE("the range's fire adds light: the UI draws the veil");
+    const auto [drawn, blended] = draw("redoubt-veil-fire.png", true);
+    EXPECT_FALSE(blended);
+  }
+  for (const char* adds : {"Fire", "Glow"}) {
+    if (SceneObject* o = world_->findObject(adds)) o->setActive(false);
+  }
+  frame();
+  const auto [drawn, byUi] = draw("redoubt-veil-drawn.png", false);
+  const auto [veiled, byRenderer] = draw("redoubt-veil-blended.png", true);
+  EXPECT_FALSE(byUi);
+  EXPECT_TRUE(byRenderer);
+  ASSERT_EQ(drawn.size(), static_cast<size_t>(kWidth * kHeight * 3));
+  ASSERT_EQ(veiled.size(), drawn.size());
+  int worst = 0;
+  for (size_t i = 0; i < drawn.size(); ++i) worst = std::max(worst, std::abs(drawn[i] - veiled[i]));
+  EXPECT_LE(worst, 2) << "the same picture, to the rounding of 8-bit blending";
 }
 
 }  // namespace

@@ -31,13 +31,14 @@ using gl::setUniform;
 
 // Uniform locations every lit program shares.
 struct CommonUniforms {
-  GLint viewProjection = -1, cameraPosition = -1, fogColor = -1, fog = -1, additive = -1;
+  GLint viewProjection = -1, cameraPosition = -1, fogColor = -1, fog = -1, additive = -1, veil = -1;
   void find(const gl::Program& p) {
     viewProjection = p.uniform("uViewProjection");
     cameraPosition = p.uniform("uCameraPosition");
     fogColor = p.uniform("uFogColor");
     fog = p.uniform("uFog");
     additive = p.uniform("uAdditive");
+    veil = p.uniform("uVeil");
   }
 };
 
@@ -55,6 +56,9 @@ class GlRenderer final : public Renderer {
   void setBlend(BlendMode mode);
   void useProgram(const gl::Program& p);
   void resetState(int width, int height);
+  // A colour as the camera being drawn leaves it: under the screen's veil, if it has one.
+  Vec3 veiled(const Vec3& c) const { return c * veil_.w + Vec3(veil_); }
+  bool addsLightToScreen() const;
 
   FramePlanner planner_;
   FramePlan plan_;
@@ -71,6 +75,9 @@ class GlRenderer final : public Renderer {
   gl::SceneBuffers buffers_;
   gl::GpuMesh skyMesh_;
   GLuint currentProgram_ = 0;
+  // (veil colour times its alpha, 1 - its alpha) for the screen's cameras this frame, and for
+  // the camera being drawn; (0, 0, 0, 1) is none.
+  Vec4 screenVeil_{0.0f, 0.0f, 0.0f, 1.0f}, veil_{0.0f, 0.0f, 0.0f, 1.0f};
   // With a render scale below 1, screen cameras draw into this private target instead.
   const std::string scaledView_ = " scaled view";
   // Mesa's llvmpipe processes vertices on the calling thread and rasterises on its own threads
@@ -83,6 +90,20 @@ class GlRenderer final : public Renderer {
 };
 
 GlRenderer::~GlRenderer() { skyMesh_.release(); }
+
+// Whether a screen camera adds light this frame (pools, additive meshes or particles). A veil is
+// then left to the overlay: what is added may saturate, and the veiled view would not clip where
+// the view under the overlay's veil does.
+bool GlRenderer::addsLightToScreen() const {
+  for (const CameraPlan& cam : plan_.cameras) {
+    if (cam.targetTexture) continue;
+    for (int i = 0; i < cam.itemCount; ++i) {
+      const DrawItem& d = plan_.items[static_cast<size_t>(cam.firstItem + i)];
+      if (d.kind == DrawKind::LightPool || d.blend == BlendMode::Additive) return true;
+    }
+  }
+  return false;
+}
 
 bool GlRenderer::init() {
   namespace s = gl::shaders;
@@ -163,6 +184,10 @@ void GlRenderer::render(World& world) {
   const int width = Screen::width(), height = Screen::height();
   const bool covered = overlaysCoverScreen(world, width, height);
   planner_.plan(world, width, height, plan_, covered);
+  clearComposedVeil();
+  Color veil;
+  const bool veiled = !covered && !addsLightToScreen() && overlaysVeilScreen(world, width, height, veil);
+  screenVeil_ = veiled ? Vec4(veil.r * veil.a, veil.g * veil.a, veil.b * veil.a, 1.0f - veil.a) : Vec4(0, 0, 0, 1);
   buffers_.uploadScene(RenderScene::instance());
   buffers_.uploadStreams(plan_);
   currentProgram_ = 0;
@@ -176,7 +201,7 @@ void GlRenderer::render(World& world) {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, width, height);
     glDepthMask(GL_TRUE);
-    glClearColor(0, 0, 0, 1);
+    glClearColor(screenVeil_.x, screenVeil_.y, screenVeil_.z, 1);  // black under the veil
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   }
   // Cameras drawing to the screen share the scaled target, so one stretch shows them all.
@@ -195,6 +220,7 @@ void GlRenderer::render(World& world) {
     glViewport(0, 0, width, height);
     stretch_.draw(targets_.texture(scaledView_), nearestStretch_ || std::abs(scale - 0.5f) < 1e-3f);
   }
+  if (veiled) setComposedVeil(world, veil);
   resetState(width, height);
 }
 
@@ -226,6 +252,7 @@ void GlRenderer::setCameraUniforms(const CameraPlan& cam) {
     setUniform(common->fogColor, l.fogColor);
     setUniform(common->fog, fog);
     glUniform1f(common->additive, 0.0f);
+    glUniform4f(common->veil, veil_.x, veil_.y, veil_.z, veil_.w);
   }
   useProgram(meshProgram_);
   setUniform(sunDirection_, l.sunDirection);
@@ -251,9 +278,10 @@ void GlRenderer::setCameraUniforms(const CameraPlan& cam) {
   setUniform(skyInverse_, glm::inverse(cam.viewProjection));
   glUniformMatrix3fv(skyGrid_, 1, GL_FALSE, &cam.skyGrid[0][0]);
   setUniform(skyCamera_, cam.position);
-  setUniform(skyTop_, l.skyTop);
-  setUniform(skyHorizon_, l.skyHorizon);
-  setUniform(skyBottom_, l.skyBottom);
+  // The gradient is mixed from these per vertex, so veiling them veils it.
+  setUniform(skyTop_, veiled(l.skyTop));
+  setUniform(skyHorizon_, veiled(l.skyHorizon));
+  setUniform(skyBottom_, veiled(l.skyBottom));
 }
 
 void GlRenderer::drawCamera(const CameraPlan& cam, float scale) {
@@ -273,13 +301,15 @@ void GlRenderer::drawCamera(const CameraPlan& cam, float scale) {
   glScissor(x, y, w, h);
   glEnable(GL_SCISSOR_TEST);
   glDepthMask(GL_TRUE);
+  veil_ = cam.targetTexture ? Vec4(0, 0, 0, 1) : screenVeil_;
   GLbitfield clear = 0;
   if (cam.clear == CameraClear::SolidColor) {
-    glClearColor(cam.background.r, cam.background.g, cam.background.b, cam.background.a);
+    const Vec3 background = veiled(Vec3(cam.background.r, cam.background.g, cam.background.b));
+    glClearColor(background.x, background.y, background.z, cam.background.a);
     clear |= GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT;
   } else if (cam.skyTrimmed) {
     // The sky draws only above the horizon: the rest takes its bottom colour from the clear.
-    const Vec3& bottom = plan_.lighting.skyBottom;
+    const Vec3 bottom = veiled(plan_.lighting.skyBottom);
     glClearColor(bottom.x, bottom.y, bottom.z, 1.0f);
     clear |= GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT;
   } else if (cam.clear == CameraClear::Sky || cam.clear == CameraClear::Depth) {
@@ -332,7 +362,9 @@ void GlRenderer::draw(const DrawItem& d) {
       useProgram(shadowProgram_);
       const bool pool = d.kind == DrawKind::LightPool && drawing_;
       // A pool adds a share of the light's colour: the ground is lit, not replaced by the light.
-      setUniform(shadowTint_, pool ? drawing_->pointLights[static_cast<size_t>(d.source)].color * 0.6f : Vec3(0.0f));
+      // Under a veil a pool adds its dimmed share and a shadow darkens towards the veiled black.
+      setUniform(shadowTint_, pool ? drawing_->pointLights[static_cast<size_t>(d.source)].color * (0.6f * veil_.w)
+                                   : veiled(Vec3(0.0f)));
       setBlend(pool ? BlendMode::Additive : BlendMode::Alpha);
       glEnable(GL_POLYGON_OFFSET_FILL);
       glPolygonOffset(-1.0f, -1.0f);

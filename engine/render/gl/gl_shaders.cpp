@@ -20,12 +20,16 @@ namespace engine::gl::shaders {
 // Fog is applied per vertex too, folded into the colour the fragments interpolate: the fog
 // factor is smooth across a face, so the mix is nearly the same, and the commonest fragment
 // shader only passes on one input. Additive draws fade to nothing in fog instead of to the
-// fog colour (uAdditive = 1).
+// fog colour (uAdditive = 1). A veil over the view (overlay.h) is folded in the same way:
+// uVeil = (its colour times its alpha, 1 - its alpha), identity (0, 0, 0, 1) without one; an
+// additive draw only dims by it, as what it adds would have been under the veil.
 #define REDOUBT_FOG_COLOUR                                                                  \
   "uniform vec3 uFogColor;\n"                                                              \
   "uniform float uAdditive;\n"                                                             \
+  "uniform vec4 uVeil;\n"                                                                  \
   "vec4 applyFog(vec4 c, float f) {\n"                                                     \
-  "  return vec4(mix(c.rgb, uFogColor, f * (1.0 - uAdditive)), c.a * (1.0 - f * uAdditive));\n" \
+  "  vec3 rgb = mix(c.rgb, uFogColor, f * (1.0 - uAdditive));\n"                           \
+  "  return vec4(rgb * uVeil.a + uVeil.rgb * (1.0 - uAdditive), c.a * (1.0 - f * uAdditive));\n" \
   "}\n"
 
 const char* const kMeshVertex = REDOUBT_FOG_VERTEX REDOUBT_FOG_COLOUR R"(
