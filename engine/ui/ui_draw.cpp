@@ -42,42 +42,41 @@ T* enabledComponent(const SceneObject& o) {
   return c && c->enabled() ? c : nullptr;
 }
 
-// A plain, square-cornered, unturned image over the whole screen that lets less than a tenth
-// of what lies under it through hides it all: it is drawn opaque, as its colour over black (the
-// screen's clear colour when the 3D view is skipped), which changes a pixel by at most that
-// tenth of the view. A button's image is left out: its tint follows the pointer.
-constexpr float kCoverAlpha = 0.9f;
-
-bool coverFill(const SceneObject& o, const Placement& p, int width, int height, Color& fill) {
+// A plain, square-cornered, unturned image over the whole screen, not a button's (its tint
+// follows the pointer), and the alpha it is drawn with; null for any other node.
+const Image* plainFullScreenImage(const SceneObject& o, const Placement& p, int width, int height, float& alpha) {
   const Image* image = enabledComponent<Image>(o);
   if (!image || !image->sprite.empty() || image->cornerRadius > 0.0f || image->outlineWidth > 0.0f ||
       !p.turn.isIdentity() || enabledComponent<Button>(o)) {
-    return false;
+    return nullptr;
   }
-  const float a = image->color.a * p.fade;
   const Rect& r = p.screen;
-  if (a < kCoverAlpha || r.x > 0.0f || r.y > 0.0f || r.x + r.width < static_cast<float>(width) ||
-      r.y + r.height < static_cast<float>(height)) {
-    return false;
+  if (r.x > 0.0f || r.y > 0.0f || r.x + r.width < static_cast<float>(width) || r.y + r.height < static_cast<float>(height)) {
+    return nullptr;
   }
+  alpha = image->color.a * p.fade;
+  return image;
+}
+
+// Such an image that lets less than a tenth of what lies under it through hides it all: it is
+// drawn opaque, as its colour over black (the screen's clear colour when the 3D view is
+// skipped), which changes a pixel by at most that tenth of the view.
+constexpr float kCoverAlpha = 0.9f;
+
+bool coverFill(const SceneObject& o, const Placement& p, int width, int height, Color& fill) {
+  float a = 0.0f;
+  const Image* image = plainFullScreenImage(o, p, width, height, a);
+  if (!image || a < kCoverAlpha) return false;
   fill = Color{image->color.r * a, image->color.g * a, image->color.b * a, 1.0f};
   return true;
 }
 
-// Such an image that lets more through, drawn before anything else, is a veil over the 3D view
+// One that lets more through, drawn before anything else, is a veil over the 3D view
 // (overlay.h): the renderer blends it into its cameras' output, and it is not drawn.
 bool veilFill(const SceneObject& o, const Placement& p, int width, int height, Color& veil) {
-  const Image* image = enabledComponent<Image>(o);
-  if (!image || !image->sprite.empty() || image->cornerRadius > 0.0f || image->outlineWidth > 0.0f ||
-      !p.turn.isIdentity() || enabledComponent<Button>(o)) {
-    return false;
-  }
-  const float a = image->color.a * p.fade;
-  const Rect& r = p.screen;
-  if (a <= 0.0f || a >= kCoverAlpha || r.x > 0.0f || r.y > 0.0f || r.x + r.width < static_cast<float>(width) ||
-      r.y + r.height < static_cast<float>(height)) {
-    return false;
-  }
+  float a = 0.0f;
+  const Image* image = plainFullScreenImage(o, p, width, height, a);
+  if (!image || a <= 0.0f || a >= kCoverAlpha) return false;
   veil = Color{image->color.r, image->color.g, image->color.b, a};
   return true;
 }

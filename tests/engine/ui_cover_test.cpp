@@ -1,6 +1,7 @@
 // A UI that hides the whole screen: which panels count as covering it, how the batch then starts
 // (one opaque fill, nothing of what lay under it), and that a renderer asked through the overlay
-// cover tests plans no camera for the screen while texture cameras still draw. No GL.
+// cover tests plans no camera for the screen while texture cameras still draw; and a see-through
+// backdrop drawn first, a veil. No GL.
 #include <gtest/gtest.h>
 
 #include "engine/core/world.h"
@@ -34,7 +35,9 @@ struct Panel {
   bool button = false;
   bool inScrollView = false;
   bool active = true;
+  bool labelUnder = true;  // a label drawn before the panel
   bool covers = false;
+  bool veils = false;
 };
 
 void label(World& world, SceneObject* parent, Vec2 at, int tag) {
@@ -46,7 +49,7 @@ void label(World& world, SceneObject* parent, Vec2 at, int tag) {
 Image* build(World& world, const Panel& c) {
   SceneObject* canvas = world.createObject("Canvas");
   canvas->addComponent<Canvas>();
-  label(world, canvas, Vec2(-200, 0), 1);
+  if (c.labelUnder) label(world, canvas, Vec2(-200, 0), 1);
   SceneObject* parent = canvas;
   if (c.inScrollView) {
     parent = uiObject(world, "view", canvas, kStretch, {0, 0}, {0, 0});
@@ -170,6 +173,51 @@ TEST(UiCover, ACoveredScreenGetsNoCameraPlannedButTextureCamerasStillDraw) {
   renderer->render(world);
   EXPECT_EQ(renderer->stats().cameras, 2) << "the view shows through again";
   overlayCoverTests().pop_back();
+}
+
+// A see-through backdrop drawn first over the 3D view is a veil the renderer can blend into the
+// view: which UIs count as one, and that the batch leaves it out only in a frame into which the
+// renderer says it blended it (the frame's pixels: render_frame_test).
+TEST(UiVeil, OnlyASeeThroughPlainFullScreenImageDrawnFirstIsAVeil) {
+  const Panel cases[] = {
+      {.name = "the menus' backdrop", .alpha = 0.72f, .labelUnder = false, .veils = true},
+      {.name = "nearly opaque: a cover instead", .labelUnder = false},
+      {.name = "clear", .alpha = 0.0f, .labelUnder = false},
+      {.name = "a margin short of the edges", .alpha = 0.72f, .inset = Vec2(0, 2), .labelUnder = false},
+      {.name = "rounded corners", .alpha = 0.72f, .radius = 12, .labelUnder = false},
+      {.name = "a button's, tinted by the pointer", .alpha = 0.72f, .button = true, .labelUnder = false},
+      {.name = "in a scroll view", .alpha = 0.72f, .inScrollView = true, .labelUnder = false},
+      {.name = "over a label: the label is under the veil", .alpha = 0.72f},
+  };
+  for (const Panel& c : cases) {
+    SCOPED_TRACE(c.name);
+    World world;
+    const Image* image = build(world, c);
+    Color veil;
+    ASSERT_EQ(uiVeilsScreen(world, kW, kH, veil), c.veils);
+    if (c.veils) EXPECT_EQ(veil, image->color);
+  }
+}
+
+TEST(UiVeil, TheBatchLeavesTheVeilOutOnlyInAFrameTheRendererBlendedItInto) {
+  World world;
+  const Image* image = build(world, Panel{.name = "backdrop", .alpha = 0.72f, .labelUnder = false});
+  auto quads = [&] {
+    UiBatch b;
+    b.begin(kW, kH);
+    buildUiBatch(world, b);
+    return b.quadCount();
+  };
+  clearComposedVeil();
+  EXPECT_EQ(quads(), 2u) << "drawn by the UI when no renderer blended it (a UI alone, a headless run)";
+  setComposedVeil(world, image->color);
+  EXPECT_EQ(quads(), 1u) << "only the label over it";
+  setComposedVeil(world, Color{1, 1, 1, 0.5f});
+  EXPECT_EQ(quads(), 2u) << "another colour is not this veil";
+  setComposedVeil(world, image->color);
+  world.step(1.0f / 60.0f);
+  EXPECT_EQ(quads(), 2u) << "the renderer's word holds for its frame only";
+  clearComposedVeil();
 }
 
 }  // namespace
