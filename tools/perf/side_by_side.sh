@@ -25,20 +25,12 @@ while getopts r:s:b:c: opt; do
   esac
 done
 
-here=$(cd "$(dirname "$0")/../.." && pwd)
-redoubt=$here/$build/redoubt
+. "$(dirname "$0")/perf_common.sh"
+find_redoubt "$build"
 openarena=/usr/games/openarena
-[ -x "$redoubt" ] || { echo "no $redoubt: build first" >&2; exit 2; }
 [ -x "$openarena" ] || { echo "OpenArena is not installed (Debian: apt-get install openarena)" >&2; exit 2; }
-
-if [ -z "${DISPLAY:-}" ]; then
-  command -v xvfb-run >/dev/null || { echo "no DISPLAY and no xvfb-run" >&2; exit 2; }
-  exec xvfb-run -a -s "-screen 0 1280x720x24" "$0" "$@"
-fi
-
-work=$(mktemp -d "${TMPDIR:-/tmp}/side_by_side.XXXXXX")
-trap 'rm -rf "$work"' EXIT
-threads=$(echo "$cpus" | tr ',' '\n' | wc -l)
+on_a_display 1280x720 "$@"
+make_work side_by_side
 
 # run NAME COMMAND...: one timed run; its frame times (ms) after the warm-up go to NAME.N
 run() {

@@ -40,25 +40,17 @@ while getopts n:b:c:w opt; do
   esac
 done
 
-here=$(cd "$(dirname "$0")/../.." && pwd)
-case $build in /*) ;; *) build=$here/$build ;; esac
-redoubt=$build/redoubt
-[ -x "$redoubt" ] || { echo "no $redoubt: build first" >&2; exit 2; }
+. "$(dirname "$0")/perf_common.sh"
+find_redoubt "$build"
 command -v strace >/dev/null || { echo "strace is needed" >&2; exit 2; }
-
-if [ -z "${DISPLAY:-}" ]; then
-  command -v xvfb-run >/dev/null || { echo "no DISPLAY and no xvfb-run" >&2; exit 2; }
-  exec xvfb-run -a -s "-screen 0 1280x720x24" "$0" "$@"
-fi
+on_a_display 1280x720 "$@"
 
 # MIT-SHM's request number on this server; PutImage is its request 3.
 shm=$(xdpyinfo -queryExtensions | awk '/MIT-SHM/ { gsub(/[(),]/, " "); for (i = 1; i <= NF; i++) if ($i == "opcode:") print $(i + 1) }')
 [ -n "$shm" ] || { echo "the X server has no MIT-SHM" >&2; exit 2; }
 put=$(printf '\\x%02x\\x03' "$shm")  # as strace -xx writes the bytes
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/startup_time.XXXXXX")
-trap 'rm -rf "$work"' EXIT
-threads=$(echo "$cpus" | tr ',' '\n' | wc -l)
+make_work startup_time
 
 # trace NAME ARGS...: one run under strace. NAME gets the put times (ms after exec), one a line;
 # NAME.mark the time the log says the battle scene was loaded (the tap's frame), if it was;

@@ -29,19 +29,10 @@ while getopts r:s:b:c:w:m opt; do
   esac
 done
 
-here=$(cd "$(dirname "$0")/../.." && pwd)
-case $build in /*) ;; *) build=$here/$build ;; esac
-redoubt=$build/redoubt
-[ -x "$redoubt" ] || { echo "no $redoubt: build first" >&2; exit 2; }
-
-if [ -z "${DISPLAY:-}" ]; then
-  command -v xvfb-run >/dev/null || { echo "no DISPLAY and no xvfb-run" >&2; exit 2; }
-  exec xvfb-run -a -s "-screen 0 ${size}x24" "$0" "$@"
-fi
-
-work=$(mktemp -d "${TMPDIR:-/tmp}/ui_cost.XXXXXX")
-trap 'rm -rf "$work"' EXIT
-threads=$(echo "$cpus" | tr ',' '\n' | wc -l)
+. "$(dirname "$0")/perf_common.sh"
+find_redoubt "$build"
+on_a_display "$size" "$@"
+make_work ui_cost
 if [ "$menu" = 1 ]; then scene=""; else scene="--level 1:8 --bot"; fi
 
 # stats FILE: "median p95 frames"
