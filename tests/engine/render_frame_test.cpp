@@ -40,6 +40,16 @@ struct Rgb {
   int r, g, b;
 };
 
+// A saved frame read back: rows top to bottom, three bytes a pixel; empty when none was saved.
+struct Picture {
+  int w = 0, h = 0;
+  std::vector<unsigned char> rgb;
+  Rgb at(int x, int y) const {
+    const unsigned char* p = &rgb[(static_cast<size_t>(y) * w + x) * 3];
+    return Rgb{p[0], p[1], p[2]};
+  }
+};
+
 class RenderFrameTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -70,6 +80,20 @@ class RenderFrameTest : public ::testing::Test {
     ASSERT_TRUE(world_->performPendingLoad());
   }
 
+  // The last presented frame drawn again and saved (a temporary PNG of this name), then read.
+  Picture screenshot(const char* name) {
+    const std::string file = (std::filesystem::temp_directory_path() / name).string();
+    Picture picture;
+    if (!platform_->saveScreenshot(file)) return picture;
+    int channels = 0;
+    if (unsigned char* data = stbi_load(file.c_str(), &picture.w, &picture.h, &channels, 3)) {
+      picture.rgb.assign(data, data + static_cast<size_t>(picture.w) * picture.h * 3);
+      stbi_image_free(data);
+    }
+    std::filesystem::remove(file);
+    return picture;
+  }
+
   static constexpr int kWidth = 320, kHeight = 180;
   std::unique_ptr<Platform> platform_;
   std::unique_ptr<World> world_;
@@ -89,26 +113,17 @@ TEST_F(RenderFrameTest, TheRangeIsDrawnWithSkyGroundAndTheTargetBox) {
     world_->step(1.0f / 60.0f);
     platform_->present(*world_);
   }
-  const std::string file = (std::filesystem::temp_directory_path() / "redoubt-render-frame-test.png").string();
-  ASSERT_TRUE(platform_->saveScreenshot(file));
+  const Picture shot = screenshot("redoubt-render-frame-test.png");
   overlayDrawers().pop_back();
+  ASSERT_FALSE(shot.rgb.empty());
   EXPECT_GE(overlayCalls, 10);
   EXPECT_EQ(overlayWidth, kWidth);
   EXPECT_EQ(overlayHeight, kHeight);
 
-  int w = 0, h = 0, channels = 0;
-  unsigned char* data = stbi_load(file.c_str(), &w, &h, &channels, 3);
-  ASSERT_NE(data, nullptr);
-  std::vector<unsigned char> pixels(data, data + static_cast<size_t>(w) * h * 3);
-  stbi_image_free(data);
-  std::filesystem::remove(file);
-  ASSERT_EQ(w, kWidth);
-  ASSERT_EQ(h, kHeight);
-  // Rows of the PNG run top to bottom.
-  auto at = [&](int x, int y) {
-    const unsigned char* p = &pixels[(static_cast<size_t>(y) * w + x) * 3];
-    return Rgb{p[0], p[1], p[2]};
-  };
+  ASSERT_EQ(shot.w, kWidth);
+  ASSERT_EQ(shot.h, kHeight);
+  auto at = [&](int x, int y) { return shot.at(x, y); };
+  const std::vector<unsigned char>& pixels = shot.rgb;
 
   // The camera looks 8 degrees down with a 60 degree view: the horizon is about 68 rows down.
   for (int x : {10, 100, 220, 310}) {
@@ -150,20 +165,11 @@ TEST_F(RenderFrameTest, ATrimmedSkyLeavesNoPixelUnwritten) {
     glClear(GL_COLOR_BUFFER_BIT);
     platform_->present(*world_);
   }
-  const std::string file = (std::filesystem::temp_directory_path() / "redoubt-trimmed-sky-test.png").string();
-  ASSERT_TRUE(platform_->saveScreenshot(file));
-  int w = 0, h = 0, channels = 0;
-  unsigned char* data = stbi_load(file.c_str(), &w, &h, &channels, 3);
-  ASSERT_NE(data, nullptr);
-  std::vector<unsigned char> pixels(data, data + static_cast<size_t>(w) * h * 3);
-  stbi_image_free(data);
-  std::filesystem::remove(file);
-  ASSERT_EQ(w, kWidth);
-  ASSERT_EQ(h, kHeight);
-  auto at = [&](int x, int y) {
-    const unsigned char* p = &pixels[(static_cast<size_t>(y) * w + x) * 3];
-    return Rgb{p[0], p[1], p[2]};
-  };
+  const Picture shot = screenshot("redoubt-trimmed-sky-test.png");
+  ASSERT_EQ(shot.w, kWidth);
+  ASSERT_EQ(shot.h, kHeight);
+  const int w = shot.w, h = shot.h;
+  auto at = [&](int x, int y) { return shot.at(x, y); };
   int left = 0;
   for (int y = 0; y < h; ++y) {
     for (int x = 0; x < w; ++x) left += at(x, y).r > 200 && at(x, y).g < 60 && at(x, y).b > 200;
@@ -199,19 +205,12 @@ TEST_F(RenderFrameTest, AtLowerRenderScalesTheViewFillsTheScreenUnderAFullResolu
       world_->step(1.0f / 60.0f);
       platform_->present(*world_);
     }
-    const std::string file = (std::filesystem::temp_directory_path() / "redoubt-render-scale-test.png").string();
-    const bool saved = platform_->saveScreenshot(file);
+    const Picture shot = screenshot("redoubt-render-scale-test.png");
     overlayDrawers().pop_back();
     setRenderScale(1.0f);
-    ASSERT_TRUE(saved);
-    int w = 0, h = 0, channels = 0;
-    unsigned char* data = stbi_load(file.c_str(), &w, &h, &channels, 3);
-    ASSERT_NE(data, nullptr);
-    auto at = [&](int x, int y) {
-      const unsigned char* p = &data[(static_cast<size_t>(y) * w + x) * 3];
-      return Rgb{p[0], p[1], p[2]};
-    };
-    ASSERT_EQ(w, kWidth);
+    ASSERT_FALSE(shot.rgb.empty());
+    auto at = [&](int x, int y) { return shot.at(x, y); };
+    ASSERT_EQ(shot.w, kWidth);
     for (int x : {10, 220, 310}) {
       SCOPED_TRACE(x);
       EXPECT_GT(at(x, 2).b, at(x, 2).r + 40) << "sky over the whole width, at the top";
@@ -225,8 +224,6 @@ TEST_F(RenderFrameTest, AtLowerRenderScalesTheViewFillsTheScreenUnderAFullResolu
       EXPECT_NE(at(40, y).g, 0) << "the overlay is not stretched";
       EXPECT_NE(at(42, y).g, 0);
     }
-    stbi_image_free(data);
-    std::filesystem::remove(file);
   }
 }
 
@@ -284,18 +281,15 @@ TEST_F(RenderFrameTest, UnderAnOverlayCoveringTheScreenOnlyTextureCamerasDraw) {
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glClearColor(0, 0, 1, 1);
   glClear(GL_COLOR_BUFFER_BIT);
-  const std::string file = (std::filesystem::temp_directory_path() / "redoubt-covered-test.png").string();
-  const bool saved = platform_->saveScreenshot(file);
+  const Picture shot = screenshot("redoubt-covered-test.png");
   overlayCoverTests().pop_back();
   setRenderScale(1.0f);
-  ASSERT_TRUE(saved);
-  int w = 0, h = 0, channels = 0;
-  unsigned char* data = stbi_load(file.c_str(), &w, &h, &channels, 3);
-  ASSERT_NE(data, nullptr);
+  ASSERT_FALSE(shot.rgb.empty());
   int changed = 0;
-  for (int i = 0; i < w * h; ++i) changed += data[i * 3] != 0 || data[i * 3 + 1] != 0 || data[i * 3 + 2] != 255;
-  stbi_image_free(data);
-  std::filesystem::remove(file);
+  for (int i = 0; i < shot.w * shot.h; ++i) {
+    const Rgb p = shot.at(i % shot.w, i / shot.w);
+    changed += p.r != 0 || p.g != 0 || p.b != 255;
+  }
   EXPECT_EQ(changed, 0) << "the screen is left as it was: no sky, ground, box or clear";
 
   const RenderTexture* t = findRenderTexture("FrameTestCovered");
@@ -322,18 +316,12 @@ TEST_F(RenderFrameTest, AVeilBlendedIntoTheViewGivesTheFrameTheUiDrawingItWould)
   // The same world drawn twice: the veil left to the UI, then blended into the view.
   auto draw = [&](const char* name, bool veilTest) {
     if (veilTest) overlayVeilTests().push_back(uiVeilsScreen);
-    const std::string file = (std::filesystem::temp_directory_path() / name).string();
-    const bool saved = platform_->saveScreenshot(file);
+    Picture shot = screenshot(name);
     Color composed;
     const bool blended = composedVeil(*world_, composed);
     if (veilTest) overlayVeilTests().pop_back();
-    EXPECT_TRUE(saved);
-    int w = 0, h = 0, channels = 0;
-    unsigned char* data = stbi_load(file.c_str(), &w, &h, &channels, 3);
-    std::vector<unsigned char> pixels(data, data + (data ? w * h * 3 : 0));
-    stbi_image_free(data);
-    std::filesystem::remove(file);
-    return std::pair{pixels, blended};
+    EXPECT_FALSE(shot.rgb.empty());
+    return std::pair{std::move(shot.rgb), blended};
   };
   auto frame = [&] {
     platform_->pollEvents();
