@@ -188,7 +188,8 @@ void BM_ScaledViewStretch(benchmark::State& state) {
   GLuint view = 0, viewFramebuffer = 0;
   glGenTextures(1, &view);
   glBindTexture(GL_TEXTURE_2D, view);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, sw, sh, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
+  // BGRA, as the renderer makes its targets.
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, sw, sh, 0, GL_BGRA, GL_UNSIGNED_BYTE, texels.data());
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glGenFramebuffers(1, &viewFramebuffer);
@@ -197,7 +198,7 @@ void BM_ScaledViewStretch(benchmark::State& state) {
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(frame));
   glViewport(0, 0, w, h);
   gl::Stretch stretch;
-  if (!stretch.init()) {
+  if (!stretch.init(/*opaqueAlpha=*/false)) {
     state.SkipWithError("the stretch program does not build");
     return;
   }

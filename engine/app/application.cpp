@@ -98,6 +98,8 @@ bool Application::startSession() {
   physics_ = std::make_unique<PhysicsWorld>(*world_);
   content_ = std::make_unique<ContentLibrary>(*world_, contentDir_);
   services() = Services{store_.get(), content_.get(), this};
+  for (auto& hook : appHooks().storeOpened) hook();
+  platform_->settingsApplied();
   if (!content_->loadProject()) {
     for (const ContentError& e : content_->errors()) logError("content: ", e.describe());
     return false;

@@ -26,6 +26,9 @@ class PhysicsWorld;
 struct AppHooks {
   // Puts the game's statics back to their start values (a scripted restart of the app).
   std::vector<std::function<void()>> resetStatics;
+  // Once the save store is open and the services set, before the first scene loads: settings
+  // that shape the window are applied here (the graphics level's render scale).
+  std::vector<std::function<void()>> storeOpened;
   // After the first scene has loaded, before the first frame (a --level start, say). A hook
   // returns an error message when the options ask for what cannot be: the run ends as a usage
   // error (exit 2).
@@ -42,6 +45,9 @@ class Platform {
  public:
   virtual ~Platform() = default;
   virtual bool open(const AppOptions& options) = 0;
+  // The stored settings that shape the window (the render scale) have been applied; a window
+  // opening beside the app's start waits for this, or for finishOpen.
+  virtual void settingsApplied() {}
   // What open() left running beside the app's start has finished; false when the platform
   // could not start after all. Called once, after the first scene has loaded.
   virtual bool finishOpen() { return true; }

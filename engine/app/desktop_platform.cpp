@@ -34,6 +34,7 @@
 #include "engine/render/gl/gl_screenshot.h"
 #include "engine/render/overlay.h"
 #include "engine/render/renderer.h"
+#include "engine/render/render_scale.h"
 #include "engine/render/render_texture.h"
 #include "engine/render/screen.h"
 #include "engine/ui/font_atlas.h"
@@ -70,6 +71,8 @@ class DesktopPlatform final : public Platform {
     renderer_.reset();
     if (context_) SDL_GL_DeleteContext(context_);
     if (window_) SDL_DestroyWindow(window_);
+    if (loadedGl_) SDL_GL_UnloadLibrary();
+    if (settingsRead_) SDL_DestroySemaphore(settingsRead_);
     SDL_Quit();
   }
 
@@ -88,7 +91,6 @@ class DesktopPlatform final : public Platform {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     // The size the window will have, for the first scene's layout while the window opens.
     int width = options.windowWidth, height = options.windowHeight;
     if (SDL_DisplayMode mode{}; options.fullscreen && SDL_GetDesktopDisplayMode(0, &mode) == 0) {
@@ -113,15 +115,24 @@ class DesktopPlatform final : public Platform {
     AudioMixer::main().setMakesClips(false);
     // Opening a GL window loads the driver (on llvmpipe, Mesa and LLVM: 40-50 ms) and builds
     // the programs: under X11 that runs on a worker while the app reads its store and first
-    // scene (see finishOpen). X11 serves a window from any thread; other drivers open here.
+    // scene (see finishOpen). X11 serves a window from any thread; other drivers open here,
+    // before the stored settings are read.
     const char* driver = SDL_GetCurrentVideoDriver();
     if (driver && std::string_view(driver) == "x11") {
       openOptions_ = options;
+      settingsRead_ = SDL_CreateSemaphore(0);
       // An SDL thread: SDL frees what it keeps per thread when one of its own ends.
-      opening_ = SDL_CreateThread(openOnWorker, "window", this);
+      if (settingsRead_) opening_ = SDL_CreateThread(openOnWorker, "window", this);
       if (opening_) return true;
     }
     return openWindow(options) && finishWindow();
+  }
+
+  void settingsApplied() override {
+    if (settingsRead_ && !settingsPosted_) {
+      settingsPosted_ = true;
+      SDL_SemPost(settingsRead_);
+    }
   }
 
   bool finishOpen() override {
@@ -226,6 +237,13 @@ class DesktopPlatform final : public Platform {
  private:
   // The window, its GL context (current on the calling thread) and the renderer.
   bool openWindow(const AppOptions& options) {
+    // The UI needs no depth buffer; the 3D view needs one, but below full scale it draws into a
+    // target that has its own. Without one here the stretch of that view to the window is
+    // llvmpipe's fast copy (the scaled view's share of a battle frame at 2400x1080 halves),
+    // and a later change to full scale still draws right, through that target.
+    const bool depth = renderScale() >= 1.0f;
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, depth ? 24 : 0);
+    if (!depth) logInfo("window: without a depth buffer, for the render scale ", renderScale());
     // Window points and drawable pixels stay one to one, so touches, the mouse and the screen
     // size share one coordinate system.
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE;
@@ -271,8 +289,11 @@ class DesktopPlatform final : public Platform {
     startEnvironment_.restore();
   }
 
+  // The GL library loads while the app reads its stored settings; the window waits for them.
   static int openOnWorker(void* platform) {
     auto* self = static_cast<DesktopPlatform*>(platform);
+    self->loadedGl_ = SDL_GL_LoadLibrary(nullptr) == 0;
+    SDL_SemWait(self->settingsRead_);
     self->opened_ = self->openWindow(self->openOptions_);
     if (self->context_) SDL_GL_MakeCurrent(self->window_, nullptr);  // for the main thread to take
     return 0;
@@ -280,6 +301,7 @@ class DesktopPlatform final : public Platform {
 
   void joinOpening() {
     if (!opening_) return;
+    settingsApplied();
     SDL_WaitThread(opening_, nullptr);
     opening_ = nullptr;
   }
@@ -358,6 +380,8 @@ class DesktopPlatform final : public Platform {
   SDL_Thread* opening_ = nullptr;
   AppOptions openOptions_;
   bool opened_ = false;
+  SDL_sem* settingsRead_ = nullptr;
+  bool settingsPosted_ = false, loadedGl_ = false;
   std::unique_ptr<SdlInputSource> source_;
   std::unique_ptr<Renderer> renderer_;
   World* lastWorld_ = nullptr;

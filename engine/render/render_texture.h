@@ -3,8 +3,8 @@
 // (the shop's turning gun, say). The renderer makes a texture when a camera first draws into
 // it and remakes it when the camera's target size changes.
 //
-// The texture is an OpenGL 2D texture, RGBA8, rows bottom-up (texture coordinate v = 0 is the
-// bottom of the picture). A camera that clears with a transparent SolidColor leaves alpha 0
+// The texture is an OpenGL 2D texture, 8 bits a channel, rows bottom-up (texture coordinate
+// v = 0 is the bottom of the picture). A camera that clears with a transparent SolidColor leaves alpha 0
 // where nothing was drawn. Nothing is registered where nothing is drawn (headless).
 #include <string>
 #include <string_view>

@@ -2,6 +2,7 @@
 // graphics level.
 #include <iterator>
 
+#include "engine/app/application.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_object.h"
@@ -28,15 +29,30 @@ constexpr GraphicsLevel kGraphicsLevels[] = {{"HIGH", 1.0f}, {"MEDIUM", 0.75f}, 
 constexpr int kGraphicsLevelCount = static_cast<int>(std::size(kGraphicsLevels));
 const char* const kGraphicsKey = "GraphicsQuality";
 
+// The stored level (current without one), HIGH when it names none (warned once the menu
+// shows it).
+int StoredGraphicsLevel(int current, bool warn) {
+  int stored = current;
+  prefs::ReadInt(kGraphicsKey, stored);
+  if (stored >= 0 && stored < kGraphicsLevelCount) return stored;
+  if (warn) {
+    engine::logWarning("Settings: stored ", kGraphicsKey, " = ", stored, " names no graphics level; ",
+                       kGraphicsLevels[0].name, " is used");
+  }
+  return 0;
+}
+
+// Applied before the window opens too: below full scale the window needs no depth buffer.
+const bool kAppliedAtStart = [] {
+  engine::appHooks().storeOpened.push_back(
+      [] { engine::setRenderScale(kGraphicsLevels[StoredGraphicsLevel(0, false)].renderScale); });
+  return true;
+}();
+
 }  // namespace
 
 void MenuManager::InitializeGraphics() {
-  prefs::ReadInt(kGraphicsKey, m_GraphicsQuality);
-  if (m_GraphicsQuality < 0 || m_GraphicsQuality >= kGraphicsLevelCount) {
-    engine::logWarning("Settings: stored ", kGraphicsKey, " = ", m_GraphicsQuality, " names no graphics level; ",
-                       kGraphicsLevels[0].name, " is used");
-    m_GraphicsQuality = 0;
-  }
+  m_GraphicsQuality = StoredGraphicsLevel(m_GraphicsQuality, true);
   const GraphicsLevel& level = kGraphicsLevels[m_GraphicsQuality];
   engine::setRenderScale(level.renderScale);
   if (engine::Text* t = m_TxtGraphics.get()) t->setText(level.name);

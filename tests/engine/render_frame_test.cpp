@@ -23,6 +23,7 @@
 #include "engine/math/rotation.h"
 #include "engine/render/camera.h"
 #include "engine/render/gl/gl_api.h"
+#include "engine/render/gl/gl_render_targets.h"
 #include "engine/render/overlay.h"
 #include "engine/render/render_scale.h"
 #include "engine/render/render_texture.h"
@@ -55,14 +56,18 @@ class RenderFrameTest : public ::testing::Test {
   void SetUp() override {
     // Without a display, SDL's offscreen driver still gives a GL context through EGL.
     if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    if (!openPlatform()) GTEST_SKIP() << "no window or GL context can be made here";
+  }
+  // A window for the render scale set now (below 1, one without a depth buffer).
+  bool openPlatform() {
+    platform_.reset();
     AppOptions options;
     options.windowWidth = kWidth;
     options.windowHeight = kHeight;
     platform_ = makeDesktopPlatform();
-    if (!platform_->open(options) || !platform_->finishOpen()) {
-      platform_.reset();
-      GTEST_SKIP() << "no window or GL context can be made here";
-    }
+    if (platform_->open(options) && platform_->finishOpen()) return true;
+    platform_.reset();
+    return false;
   }
   void TearDown() override {
     content_.reset();
@@ -94,6 +99,14 @@ class RenderFrameTest : public ::testing::Test {
     return picture;
   }
 
+  void drawFrames(int count) {
+    for (int f = 0; f < count; ++f) {
+      platform_->pollEvents();
+      world_->step(1.0f / 60.0f);
+      platform_->present(*world_);
+    }
+  }
+
   static constexpr int kWidth = 320, kHeight = 180;
   std::unique_ptr<Platform> platform_;
   std::unique_ptr<World> world_;
@@ -108,11 +121,7 @@ TEST_F(RenderFrameTest, TheRangeIsDrawnWithSkyGroundAndTheTargetBox) {
     overlayWidth = w;
     overlayHeight = h;
   });
-  for (int f = 0; f < 10; ++f) {
-    platform_->pollEvents();
-    world_->step(1.0f / 60.0f);
-    platform_->present(*world_);
-  }
+  drawFrames(10);
   const Picture shot = screenshot("redoubt-render-frame-test.png");
   overlayDrawers().pop_back();
   ASSERT_FALSE(shot.rgb.empty());
@@ -200,11 +209,7 @@ TEST_F(RenderFrameTest, AtLowerRenderScalesTheViewFillsTheScreenUnderAFullResolu
       glClear(GL_COLOR_BUFFER_BIT);
       glDisable(GL_SCISSOR_TEST);
     });
-    for (int f = 0; f < 3; ++f) {
-      platform_->pollEvents();
-      world_->step(1.0f / 60.0f);
-      platform_->present(*world_);
-    }
+    drawFrames(3);
     const Picture shot = screenshot("redoubt-render-scale-test.png");
     overlayDrawers().pop_back();
     setRenderScale(1.0f);
@@ -348,6 +353,36 @@ TEST_F(RenderFrameTest, AVeilBlendedIntoTheViewGivesTheFrameTheUiDrawingItWould)
   int worst = 0;
   for (size_t i = 0; i < drawn.size(); ++i) worst = std::max(worst, std::abs(drawn[i] - veiled[i]));
   EXPECT_LE(worst, 2) << "the same picture, to the rounding of 8-bit blending";
+}
+
+// A window opened for a lower scale has no depth buffer: its view draws through the scaled
+// target at full scale too, and the copy to the window (on llvmpipe, its fast path) keeps
+// every channel where it was. The world does not step between the pictures compared.
+TEST_F(RenderFrameTest, AWindowOpenedBelowFullScaleDrawsTheSameViewThroughItsTarget) {
+  loadRange();
+  drawFrames(3);
+  const Picture withDepth = screenshot("redoubt-depth-window.png");
+  ASSERT_FALSE(withDepth.rgb.empty());
+  setRenderScale(0.5f);
+  ASSERT_TRUE(openPlatform());
+  EXPECT_FALSE(gl::screenHasDepth());
+  auto shownAt = [&](float scale, const char* name) {
+    setRenderScale(scale);
+    platform_->present(*world_);
+    Picture shot = screenshot(name);
+    setRenderScale(1.0f);
+    return shot;
+  };
+  const Picture through = shownAt(1.0f, "redoubt-depthless-window.png");
+  ASSERT_EQ(through.rgb.size(), withDepth.rgb.size());
+  int worst = 0;
+  for (size_t i = 0; i < through.rgb.size(); ++i) worst = std::max(worst, std::abs(through.rgb[i] - withDepth.rgb[i]));
+  EXPECT_LE(worst, 1) << "the same picture at full scale";
+  const Picture half = shownAt(0.5f, "redoubt-depthless-half.png");
+  ASSERT_FALSE(half.rgb.empty());
+  const Rgb box = half.at(kWidth / 2, kHeight / 2);
+  EXPECT_GT(box.r, 2 * box.b) << "the red box still red, not blue";
+  EXPECT_GT(half.at(10, 2).b, half.at(10, 2).r + 40) << "the sky still blue";
 }
 
 }  // namespace

@@ -24,7 +24,13 @@ bool RenderTargets::make(Target& t, int width, int height) {
   release(t);
   glGenTextures(1, &t.color);
   glBindTexture(GL_TEXTURE_2D, t.color);
+#ifdef __EMSCRIPTEN__
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+#else
+  // Unsized and given as BGRA, Mesa keeps the texture in that order: llvmpipe's fast path for
+  // the scaled view's stretch reads no other.
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
+#endif
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -85,6 +91,33 @@ bool RenderTargets::bind(const std::string& name, int width, int height, bool pu
   }
   glBindFramebuffer(GL_FRAMEBUFFER, target->framebuffer);
   return true;
+}
+
+namespace {
+
+// Reads one property of an attachment of the window's framebuffer; 0 where it has none (the
+// query's error for a missing buffer is taken and dropped).
+GLint screenAttachment(GLenum attachment, GLenum property) {
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  GLint type = GL_NONE;
+  glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, attachment, GL_FRAMEBUFFER_ATTACHMENT_OBJECT_TYPE, &type);
+  GLint value = 0;
+  if (type != GL_NONE) glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, attachment, property, &value);
+  while (glGetError() != GL_NO_ERROR) {
+  }
+  return value;
+}
+
+}  // namespace
+
+bool screenHasDepth() { return screenAttachment(GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE) > 0; }
+
+bool screenHasAlpha() {
+#ifdef __EMSCRIPTEN__
+  return screenAttachment(GL_BACK, GL_FRAMEBUFFER_ATTACHMENT_ALPHA_SIZE) > 0;
+#else
+  return screenAttachment(GL_BACK_LEFT, GL_FRAMEBUFFER_ATTACHMENT_ALPHA_SIZE) > 0;
+#endif
 }
 
 }  // namespace engine::gl

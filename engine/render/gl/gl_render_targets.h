@@ -1,8 +1,8 @@
 #pragma once
-// GL backend: the framebuffers cameras draw into by texture name, each an RGBA8 colour texture
-// (published through render_texture.h for the UI) and a depth buffer. A target is made at the
-// first draw into its name and remade when the size asked for changes; all are released (and
-// withdrawn) with the set. Needs a current GL context.
+// GL backend: the framebuffers cameras draw into by texture name, each a colour texture of 8
+// bits a channel (published through render_texture.h for the UI) and a depth buffer. A target
+// is made at the first draw into its name and remade when the size asked for changes; all are
+// released (and withdrawn) with the set. Needs a current GL context.
 #include <memory>
 #include <string>
 #include <string_view>
@@ -41,5 +41,9 @@ class RenderTargets {
 
   std::vector<std::unique_ptr<Target>> targets_;
 };
+
+// What the window's own framebuffer has (binds it).
+bool screenHasDepth();
+bool screenHasAlpha();
 
 }  // namespace engine::gl

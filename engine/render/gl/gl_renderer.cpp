@@ -50,7 +50,8 @@ class GlRenderer final : public Renderer {
   const RenderStats& stats() const override { return plan_.stats; }
 
  private:
-  void drawCamera(const CameraPlan& cam, float scale);
+  // A screen camera draws into the scaled view at that scale when toScaledView.
+  void drawCamera(const CameraPlan& cam, bool toScaledView, float scale);
   void setCameraUniforms(const CameraPlan& cam);
   void draw(const DrawItem& d);
   void setBlend(BlendMode mode);
@@ -78,7 +79,8 @@ class GlRenderer final : public Renderer {
   // (veil colour times its alpha, 1 - its alpha) for the screen's cameras this frame, and for
   // the camera being drawn; (0, 0, 0, 1) is none.
   Vec4 screenVeil_{0.0f, 0.0f, 0.0f, 1.0f}, veil_{0.0f, 0.0f, 0.0f, 1.0f};
-  // With a render scale below 1, screen cameras draw into this private target instead.
+  // With a render scale below 1, or a screen without depth, screen cameras draw into this
+  // private target instead.
   const std::string scaledView_ = " scaled view";
   // Mesa's llvmpipe processes vertices on the calling thread and rasterises on its own threads
   // only once a batch of draws is flushed, so a frame sent as one batch runs the two in turn.
@@ -87,6 +89,9 @@ class GlRenderer final : public Renderer {
   bool splitAfterScenery_ = false;
   // On llvmpipe linear filtering adds about half to the stretch (some 5 ms a frame at 2400x1080).
   bool nearestStretch_ = false;
+  // A screen opened without a depth buffer (for a render scale below 1, whose view has its own)
+  // gets its view through the scaled target at every scale, 1 included.
+  bool screenHasDepth_ = true;
 };
 
 GlRenderer::~GlRenderer() { skyMesh_.release(); }
@@ -110,10 +115,11 @@ bool GlRenderer::init() {
   const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
   splitAfterScenery_ = name && (std::strstr(name, "llvmpipe") || std::strstr(name, "softpipe"));
   nearestStretch_ = splitAfterScenery_;
+  screenHasDepth_ = gl::screenHasDepth();
   if (!meshProgram_.build("mesh", s::kMeshVertex, s::kMeshFragment) ||
       !shadowProgram_.build("shadow", s::kShadowVertex, s::kShadowFragment) ||
       !skyProgram_.build("sky", s::kSkyVertex, s::kSkyFragment) ||
-      !particleProgram_.build("particle", s::kParticleVertex, s::kParticleFragment) || !stretch_.init()) {
+      !particleProgram_.build("particle", s::kParticleVertex, s::kParticleFragment) || !stretch_.init(gl::screenHasAlpha())) {
     return false;
   }
   meshCommon_.find(meshProgram_);
@@ -205,20 +211,21 @@ void GlRenderer::render(World& world) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   }
   // Cameras drawing to the screen share the scaled target, so one stretch shows them all.
-  float scale = toScreen ? renderScale() : 1.0f;
-  int scaledWidth = width, scaledHeight = height;
-  if (scale < 1.0f) {
-    scaledWidth = std::max(1, static_cast<int>(std::lround(static_cast<float>(width) * scale)));
-    scaledHeight = std::max(1, static_cast<int>(std::lround(static_cast<float>(height) * scale)));
-    if (!targets_.bind(scaledView_, scaledWidth, scaledHeight, /*publish=*/false)) scale = 1.0f;
+  const float scale = toScreen ? renderScale() : 1.0f;
+  bool scaled = toScreen && (scale < 1.0f || !screenHasDepth_);
+  if (scaled) {
+    const int scaledWidth = std::max(1, static_cast<int>(std::lround(static_cast<float>(width) * scale)));
+    const int scaledHeight = std::max(1, static_cast<int>(std::lround(static_cast<float>(height) * scale)));
+    scaled = targets_.bind(scaledView_, scaledWidth, scaledHeight, /*publish=*/false);
   }
-  for (const CameraPlan& cam : plan_.cameras) drawCamera(cam, scale);
-  if (scale < 1.0f) {
+  for (const CameraPlan& cam : plan_.cameras) drawCamera(cam, scaled, scale);
+  if (scaled) {
     // Drawn, not blitted: llvmpipe's blit costs more. At half scale nearest is exact (a texel
-    // to each 2x2 block of pixels).
+    // to each 2x2 block of pixels), as at full scale.
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, width, height);
-    stretch_.draw(targets_.texture(scaledView_), nearestStretch_ || std::abs(scale - 0.5f) < 1e-3f);
+    stretch_.draw(targets_.texture(scaledView_),
+                  nearestStretch_ || std::abs(scale - 0.5f) < 1e-3f || scale >= 1.0f);
   }
   if (veiled) setComposedVeil(world, veil);
   resetState(width, height);
@@ -284,11 +291,11 @@ void GlRenderer::setCameraUniforms(const CameraPlan& cam) {
   setUniform(skyBottom_, veiled(l.skyBottom));
 }
 
-void GlRenderer::drawCamera(const CameraPlan& cam, float scale) {
+void GlRenderer::drawCamera(const CameraPlan& cam, bool toScaledView, float scale) {
   Rect r = cam.pixelRect;
   if (cam.targetTexture) {
     if (!targets_.bind(*cam.targetTexture, cam.targetWidth, cam.targetHeight)) return;
-  } else if (scale < 1.0f) {
+  } else if (toScaledView) {
     glBindFramebuffer(GL_FRAMEBUFFER, targets_.framebuffer(scaledView_));
     r = Rect{r.x * scale, r.y * scale, r.width * scale, r.height * scale};
   } else {

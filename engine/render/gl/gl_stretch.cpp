@@ -3,17 +3,29 @@
 namespace engine::gl {
 namespace {
 
-// The triangle's corners come from the vertex index, so no vertex buffer is needed.
+// The corners come from the vertex index, so no vertex buffer is needed. Two triangles, not
+// one covering the viewport: llvmpipe's fast path takes rectangles only.
 constexpr const char* kVertex = R"(
 out vec2 vUv;
+const vec2 kCorners[6] = vec2[6](vec2(0.0, 0.0), vec2(1.0, 0.0), vec2(1.0, 1.0),
+                                 vec2(0.0, 0.0), vec2(1.0, 1.0), vec2(0.0, 1.0));
 void main() {
-  vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+  vec2 p = kCorners[gl_VertexID];
   vUv = p;
   gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
 }
 )";
 
-constexpr const char* kFragment = R"(
+// The copy as it is, for llvmpipe's fast path. That path reads the texture right only in this
+// form: given vec4(rgb, 1.0) it swaps red and blue (Mesa 22.3).
+constexpr const char* kCopyFragment = R"(
+uniform sampler2D uView;
+in vec2 vUv;
+out vec4 fragColor;
+void main() { fragColor = texture(uView, vUv); }
+)";
+
+constexpr const char* kOpaqueFragment = R"(
 uniform sampler2D uView;
 in vec2 vUv;
 out vec4 fragColor;
@@ -38,8 +50,8 @@ Stretch::~Stretch() {
   if (linear_) glDeleteSamplers(1, &linear_);
 }
 
-bool Stretch::init() {
-  if (!program_.build("stretch", kVertex, kFragment)) return false;
+bool Stretch::init(bool opaqueAlpha) {
+  if (!program_.build("stretch", kVertex, opaqueAlpha ? kOpaqueFragment : kCopyFragment)) return false;
   glUseProgram(program_.id());
   glUniform1i(program_.uniform("uView"), 0);
   glUseProgram(0);
@@ -59,7 +71,7 @@ void Stretch::draw(GLuint texture, bool nearest) {
   glBindTexture(GL_TEXTURE_2D, texture);
   glBindSampler(0, nearest ? nearest_ : linear_);
   glBindVertexArray(vao_);
-  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glDrawArrays(GL_TRIANGLES, 0, 6);
   glBindSampler(0, 0);
   glBindTexture(GL_TEXTURE_2D, 0);
 }
