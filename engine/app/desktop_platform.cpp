@@ -238,9 +238,9 @@ class DesktopPlatform final : public Platform {
   // The window, its GL context (current on the calling thread) and the renderer.
   bool openWindow(const AppOptions& options) {
     // The UI needs no depth buffer; the 3D view needs one, but below full scale it draws into a
-    // target that has its own. Without one here the stretch of that view to the window is
-    // llvmpipe's fast copy (the scaled view's share of a battle frame at 2400x1080 halves),
-    // and a later change to full scale still draws right, through that target.
+    // target that has its own. Without one here llvmpipe copies that view to the window by its
+    // fast path (docs/rendering.md), and a later change to full scale still draws right,
+    // through that target.
     const bool depth = renderScale() >= 1.0f;
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, depth ? 24 : 0);
     if (!depth) logInfo("window: without a depth buffer, for the render scale ", renderScale());

@@ -2,11 +2,12 @@
 // screenshot) draws the test range, and the saved PNG must be a picture of it: sky above the
 // horizon, ground below, the red target box in the middle. A camera drawing into a render
 // texture must fill it; a sky drawn only above the horizon must still leave no pixel unwritten;
-// at a lower render scale the view still fills the screen under a UI drawn
-// at the screen's own resolution; under an overlay that covers the screen only texture cameras
-// draw; a see-through backdrop over the view, blended into it by the renderer, gives the frame
-// the UI drawing it would. Skips when no window or GL context can be made (no display, no Mesa); CTest also runs it
-// under xvfb-run where that exists.
+// at a lower render scale the view still fills the screen under a UI drawn at the screen's own
+// resolution; under an overlay that covers the screen only texture cameras draw; a see-through
+// backdrop over the view, blended into it by the renderer, gives the frame the UI drawing it
+// would; a window opened below full scale, without a depth buffer, shows the same view through
+// its target. Skips when no window or GL context can be made (no display, no Mesa); CTest also
+// runs it under xvfb-run where that exists.
 #include <gtest/gtest.h>
 
 #include <stb_image.h>
@@ -105,6 +106,13 @@ class RenderFrameTest : public ::testing::Test {
       world_->step(1.0f / 60.0f);
       platform_->present(*world_);
     }
+  }
+
+  // The largest difference of a channel between two pictures of one size.
+  static int largestDifference(const std::vector<unsigned char>& a, const std::vector<unsigned char>& b) {
+    int worst = 0;
+    for (size_t i = 0; i < a.size(); ++i) worst = std::max(worst, std::abs(a[i] - b[i]));
+    return worst;
   }
 
   static constexpr int kWidth = 320, kHeight = 180;
@@ -350,9 +358,7 @@ TEST_F(RenderFrameTest, AVeilBlendedIntoTheViewGivesTheFrameTheUiDrawingItWould)
   EXPECT_TRUE(byRenderer);
   ASSERT_EQ(drawn.size(), static_cast<size_t>(kWidth * kHeight * 3));
   ASSERT_EQ(veiled.size(), drawn.size());
-  int worst = 0;
-  for (size_t i = 0; i < drawn.size(); ++i) worst = std::max(worst, std::abs(drawn[i] - veiled[i]));
-  EXPECT_LE(worst, 2) << "the same picture, to the rounding of 8-bit blending";
+  EXPECT_LE(largestDifference(drawn, veiled), 2) << "the same picture, to the rounding of 8-bit blending";
 }
 
 // A window opened for a lower scale has no depth buffer: its view draws through the scaled
@@ -375,9 +381,7 @@ TEST_F(RenderFrameTest, AWindowOpenedBelowFullScaleDrawsTheSameViewThroughItsTar
   };
   const Picture through = shownAt(1.0f, "redoubt-depthless-window.png");
   ASSERT_EQ(through.rgb.size(), withDepth.rgb.size());
-  int worst = 0;
-  for (size_t i = 0; i < through.rgb.size(); ++i) worst = std::max(worst, std::abs(through.rgb[i] - withDepth.rgb[i]));
-  EXPECT_LE(worst, 1) << "the same picture at full scale";
+  EXPECT_LE(largestDifference(through.rgb, withDepth.rgb), 1) << "the same picture at full scale";
   const Picture half = shownAt(0.5f, "redoubt-depthless-half.png");
   ASSERT_FALSE(half.rgb.empty());
   const Rgb box = half.at(kWidth / 2, kHeight / 2);

@@ -119,7 +119,8 @@ bool GlRenderer::init() {
   if (!meshProgram_.build("mesh", s::kMeshVertex, s::kMeshFragment) ||
       !shadowProgram_.build("shadow", s::kShadowVertex, s::kShadowFragment) ||
       !skyProgram_.build("sky", s::kSkyVertex, s::kSkyFragment) ||
-      !particleProgram_.build("particle", s::kParticleVertex, s::kParticleFragment) || !stretch_.init(gl::screenHasAlpha())) {
+      !particleProgram_.build("particle", s::kParticleVertex, s::kParticleFragment) ||
+      !stretch_.init(gl::screenHasAlpha())) {
     return false;
   }
   meshCommon_.find(meshProgram_);
