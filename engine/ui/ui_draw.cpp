@@ -217,15 +217,21 @@ void drawNode(UiBatch& b, const SceneObject& o, const Placement& parent) {
   b.setTurn(parent.turn);
 }
 
-// Walks what drawNode walks until the first node that draws: whether that is a veil.
-enum class FirstLook { None, Veil, Other };
-FirstLook firstLook(const SceneObject& o, const detail::CoverPlace& parent, int width, int height, Color& veil) {
-  if (!o.activeSelf()) return FirstLook::None;
+// The place the walks below give a node: its own rect where it has one laid out.
+detail::CoverPlace coverPlaceOf(const SceneObject& o, const detail::CoverPlace& parent) {
   detail::CoverPlace p = parent;
   if (const UiRect* r = uiComponent<UiRect>(o); r && r->isLaidOut()) {
     p.screen = r->screenRect();
     p.turn = r->screenTurn();
   }
+  return p;
+}
+
+// Walks what drawNode walks until the first node that draws: whether that is a veil.
+enum class FirstLook { None, Veil, Other };
+FirstLook firstLook(const SceneObject& o, const detail::CoverPlace& parent, int width, int height, Color& veil) {
+  if (!o.activeSelf()) return FirstLook::None;
+  detail::CoverPlace p = coverPlaceOf(o, parent);
   const Placement placed{p.screen, Vec2(0.0f), Vec2(1.0f), p.fade, p.turn};
   if (drawsLooks(o)) return veilFill(o, placed, width, height, veil) ? FirstLook::Veil : FirstLook::Other;
   if (enabledComponent<ScrollView>(o)) return FirstLook::Other;  // what it clips cannot be one
@@ -239,11 +245,7 @@ FirstLook firstLook(const SceneObject& o, const detail::CoverPlace& parent, int 
 // Walks what drawNode walks, only to find a cover; what a scroll view clips cannot be one.
 bool findCover(const SceneObject& o, const detail::CoverPlace& parent, int width, int height) {
   if (!o.activeSelf()) return false;
-  detail::CoverPlace p = parent;
-  if (const UiRect* r = uiComponent<UiRect>(o); r && r->isLaidOut()) {
-    p.screen = r->screenRect();
-    p.turn = r->screenTurn();
-  }
+  detail::CoverPlace p = coverPlaceOf(o, parent);
   bool childrenMay = true;
   if (detail::coverAt(o, p, width, height, childrenMay)) return true;
   if (!childrenMay) return false;
