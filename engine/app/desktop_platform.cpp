@@ -21,6 +21,7 @@
 #include <thread>
 
 #include "engine/app/application.h"
+#include "engine/app/desktop_driver_threads.h"
 #include "engine/app/desktop_start_environment.h"
 #include "engine/app/input_pacing.h"
 #include "engine/audio/audio_clip_library.h"
@@ -276,6 +277,7 @@ class DesktopPlatform final : public Platform {
   // On the main thread, with the context current there.
   bool finishWindow() {
     SDL_GL_SetSwapInterval(1);
+    if (deferSwap_) spreadRasteriserThreads("llvmpipe-");
     updateScreenSize();
     finishStart();
     last_ = std::chrono::steady_clock::now();
