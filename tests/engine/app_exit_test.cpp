@@ -14,6 +14,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// The windowed runs need an X display: CTest runs them under xvfb-run (tests/CMakeLists.txt).
+constexpr const char* kNeedsDisplay = "needs a display for a window";
+
 // Runs the game with no display and no video driver asked for.
 int runStatus(const std::string& args, std::string& out) {
   const std::string command =
@@ -71,9 +74,9 @@ TEST(AppExit, UsageErrorsAndStartUpFailuresEndTheRunWithTheirStatus) {
 }
 
 TEST(AppExit, AScreenshotThatCannotBeSavedFailsTheRun) {
-  if (std::system("command -v xvfb-run > /dev/null 2>&1") != 0) GTEST_SKIP() << "needs xvfb-run for a window";
+  if (!std::getenv("DISPLAY")) GTEST_SKIP() << kNeedsDisplay;
   const fs::path data = fs::temp_directory_path() / ("redoubt-shot-" + std::to_string(::getpid()));
-  const std::string command = "LP_NUM_THREADS=2 xvfb-run -a -s \"-screen 0 640x360x24\" " + std::string(REDOUBT_EXE) +
+  const std::string command = "LP_NUM_THREADS=2 " + std::string(REDOUBT_EXE) +
                               " --window 640x360 --seconds 0.2 --screenshot /nonexistent-folder/shot.png --data-dir " +
                               data.string() + " 2>&1";
   std::string out;
@@ -85,10 +88,10 @@ TEST(AppExit, AScreenshotThatCannotBeSavedFailsTheRun) {
 // A windowed start whose first scene is refused ends with its status while the window is still
 // being opened beside it, and the window's start is waited for, not left running.
 TEST(AppExit, AWindowedStartThatFailsEndsCleanly) {
-  if (std::system("command -v xvfb-run > /dev/null 2>&1") != 0) GTEST_SKIP() << "needs xvfb-run for a window";
+  if (!std::getenv("DISPLAY")) GTEST_SKIP() << kNeedsDisplay;
   const fs::path data = fs::temp_directory_path() / ("redoubt-winfail-" + std::to_string(::getpid()));
-  const std::string command = "LP_NUM_THREADS=2 xvfb-run -a -s \"-screen 0 640x360x24\" " + std::string(REDOUBT_EXE) +
-                              " --window 640x360 --seconds 0.2 --level 9:9 --data-dir " + data.string() + " 2>&1";
+  const std::string command = "LP_NUM_THREADS=2 " + std::string(REDOUBT_EXE) + " --window 640x360 --seconds 0.2 --level 9:9 --data-dir " +
+                              data.string() + " 2>&1";
   std::string out;
   EXPECT_EQ(testing_support::runCommand(command, out), 2) << out;
   EXPECT_NE(out.find("--level takes ENV:LEVEL"), std::string::npos) << out;
