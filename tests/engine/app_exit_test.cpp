@@ -90,8 +90,8 @@ TEST(AppExit, AScreenshotThatCannotBeSavedFailsTheRun) {
 TEST(AppExit, AWindowedStartThatFailsEndsCleanly) {
   if (!std::getenv("DISPLAY")) GTEST_SKIP() << kNeedsDisplay;
   const fs::path data = fs::temp_directory_path() / ("redoubt-winfail-" + std::to_string(::getpid()));
-  const std::string command = "LP_NUM_THREADS=2 " + std::string(REDOUBT_EXE) + " --window 640x360 --seconds 0.2 --level 9:9 --data-dir " +
-                              data.string() + " 2>&1";
+  const std::string command = "LP_NUM_THREADS=2 " + std::string(REDOUBT_EXE) +
+                              " --window 640x360 --seconds 0.2 --level 9:9 --data-dir " + data.string() + " 2>&1";
   std::string out;
   EXPECT_EQ(testing_support::runCommand(command, out), 2) << out;
   EXPECT_NE(out.find("--level takes ENV:LEVEL"), std::string::npos) << out;
