@@ -32,28 +32,41 @@ void main() {
 }
 )";
 
-#define UI_FRAGMENT_INPUTS \
-  "in vec2 vLocal;\n"        \
-  "flat in vec4 vColor;\n"   \
-  "flat in vec4 vParams;\n"  \
-  "out vec4 fragColor;\n"
+// At a program's first draw llvmpipe builds a routine that sets up each triangle's inputs for
+// the components its fragment shader reads: about 6 ms, not kept between runs, and one for every
+// set of components read. So every kind reads all of them, and each after the first costs under
+// a millisecond at its first draw (the first frame of the main menu, with five kinds, 14 ms
+// instead of 32). `held` takes in what a kind may have no use for, and changes nothing for the
+// alpha or coverage it is given (never over 1); it costs solid fills a few tenths of a
+// nanosecond a pixel, the shapes nothing measurable.
+#define UI_FRAGMENT_INPUTS                                                                             \
+  "in vec2 vLocal;\n"                                                                                  \
+  "flat in vec4 vColor;\n"                                                                             \
+  "flat in vec4 vParams;\n"                                                                            \
+  "out vec4 fragColor;\n"                                                                              \
+  "float held(float v) {\n"                                                                            \
+  "  return min(v, 1.0 + abs(vLocal.x + vLocal.y + vParams.x + vParams.y + vParams.z + vParams.w));\n" \
+  "}\n"
 
 // A fragment the shape does not reach is dropped: where a whole block of fragments lies outside
 // (the corners of a disc's quad, the hole of a ring, the space round a glyph) llvmpipe then skips
 // blending it.
-#define UI_EMIT                                             \
-  "void emit(float coverage) {\n"                          \
-  "  if (coverage <= 0.0) discard;\n"                      \
-  "  fragColor = vec4(vColor.rgb, vColor.a * coverage);\n" \
+#define UI_EMIT                                                   \
+  "void emit(float coverage) {\n"                                \
+  "  if (coverage <= 0.0) discard;\n"                            \
+  "  fragColor = vec4(vColor.rgb, vColor.a * held(coverage));\n" \
   "}\n"
 
 constexpr const char* kSolid = UI_FRAGMENT_INPUTS R"(
-void main() { fragColor = vColor; }
+void main() { fragColor = vec4(vColor.rgb, held(vColor.a)); }
 )";
 
 constexpr const char* kTexture = UI_FRAGMENT_INPUTS R"(
 uniform sampler2D uImage;
-void main() { fragColor = vColor * texture(uImage, vLocal); }
+void main() {
+  vec4 c = vColor * texture(uImage, vLocal);
+  fragColor = vec4(c.rgb, held(c.a));
+}
 )";
 
 constexpr const char* kGlyph = UI_FRAGMENT_INPUTS UI_EMIT R"(
