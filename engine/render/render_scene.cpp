@@ -1,6 +1,7 @@
 #include "engine/render/render_scene.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "engine/core/scene_object.h"
 #include "engine/render/mesh_renderer.h"
@@ -9,6 +10,11 @@ namespace engine {
 namespace {
 
 bool isBlack(const Color& c) { return c.r == 0.0f && c.g == 0.0f && c.b == 0.0f; }
+
+// Whether a view draws objects on the layer.
+bool shows(const DetailView& v, int layer) {
+  return layer >= 0 && layer <= 31 && ((static_cast<unsigned>(v.cullingMask) >> layer) & 1u);
+}
 
 void resolveMesh(MeshRenderer& r, std::string& name, std::optional<MeshKind>& kind) {
   if (r.mesh == name) return;
@@ -181,7 +187,7 @@ MeshDetail RenderScene::detailFor(const MeshRenderer& r) const {
   float pixels = 0.0f;
   bool seen = false;
   for (const DetailView& v : views_) {
-    if (p.layer < 0 || p.layer > 31 || !((static_cast<unsigned>(v.cullingMask) >> p.layer) & 1u)) continue;
+    if (!shows(v, p.layer)) continue;
     const float distance = std::max(glm::length(p.center - v.position), 1e-3f);
     pixels = std::max(pixels, p.radius / distance * v.pixelsPerRadian);
     seen = true;
@@ -223,6 +229,16 @@ bool RenderScene::needsReplace(MeshRenderer& r) const {
 
 void RenderScene::sync(std::span<const DetailView> views) {
   views_.assign(views.begin(), views.end());
+  // Batches built while no camera looked (under a covered screen) are split again for the first
+  // views that come.
+  if (!views_.empty()) {
+    for (StaticBatch& b : batches_) {
+      if (!b.unlit && !b.splitForViews) {
+        b.dirty = true;
+        batchesDirty_ = true;
+      }
+    }
+  }
   for (MeshRenderer* r : all_) {
     auto& p = r->placed_;
     if (r->mesh != p.meshName) {
@@ -276,13 +292,38 @@ void RenderScene::rebuild(StaticBatch& b) {
   b.mesh.vertices.clear();
   b.mesh.indices.clear();
   for (MeshRenderer* r : b.members) {
-    const size_t first = b.mesh.indices.size();
+    const size_t first = b.mesh.indices.size(), firstVertex = b.mesh.vertices.size();
     b.mesh.append(primitiveMesh(r->placed_.meshKind), r->object().localToWorld(), r->drawnColor());
-    if (!b.unlit) b.mesh.subdivide(first, kMaxLitEdge, kLargestSplit);
+    if (!b.unlit) b.mesh.subdivide(first, litEdgeFor(b, firstVertex), kLargestSplit);
   }
+  b.splitForViews = !views_.empty();
   b.mesh.computeBounds();
   b.version = ++changeCounter_;
   b.dirty = false;
+}
+
+// Pieces of kMaxLitEdge, or longer where that spans less than kLitEdgeAngle from the nearest
+// point of the part's sphere (its vertices from `firstVertex` on) in every view that shows the
+// batch. An angle, not pixels: the same look, and the same triangles, at any resolution. One
+// length for the whole part, so the two halves of a face are cut alike and meet without cracks.
+float RenderScene::litEdgeFor(const StaticBatch& b, size_t firstVertex) const {
+  if (firstVertex >= b.mesh.vertices.size()) return kMaxLitEdge;
+  Vec3 lo = b.mesh.vertices[firstVertex].position, hi = lo;
+  for (size_t i = firstVertex; i < b.mesh.vertices.size(); ++i) {
+    lo = glm::min(lo, b.mesh.vertices[i].position);
+    hi = glm::max(hi, b.mesh.vertices[i].position);
+  }
+  const Vec3 centre = (lo + hi) * 0.5f;
+  const float radius = glm::length(hi - lo) * 0.5f;
+  float edge = std::numeric_limits<float>::max();
+  bool seen = false;
+  for (const DetailView& v : views_) {
+    if (!shows(v, b.layer)) continue;
+    const float distance = std::max(glm::length(centre - v.position) - radius, 0.0f);
+    edge = std::min(edge, kLitEdgeAngle * distance);
+    seen = true;
+  }
+  return seen ? std::max(edge, kMaxLitEdge) : kMaxLitEdge;
 }
 
 void RenderScene::dropEmptyBatches() {

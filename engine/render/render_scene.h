@@ -50,6 +50,7 @@ struct StaticBatch {
   MeshData mesh;         // world space, colours baked
   uint64_t version = 0;  // change number of the last rebuild
   bool dirty = true;
+  bool splitForViews = false;  // its faces were split for the views of its rebuild
 };
 
 struct ShadowCaster {
@@ -79,8 +80,12 @@ class RenderScene {
   // no longer than kMaxLitEdge (metres) for a flash beside them to light a round patch. Faces
   // longer than kLargestSplit (floors, berms) stay whole: light pools light the ground (see
   // FramePlanner), and splitting them would cost more triangles than the rest of a battle.
+  // Further away a piece may be as long as spans kLitEdgeAngle (radians) from the nearest view
+  // that shows the batch: the patch a flash lights there is small on the screen, and the
+  // triangles saved (half of a battlefield's) cost a software rasteriser more than their pixels.
   static constexpr float kMaxLitEdge = 1.5f;
   static constexpr float kLargestSplit = 8.0f;
+  static constexpr float kLitEdgeAngle = 0.09f;
 
   static RenderScene& instance();
 
@@ -110,6 +115,7 @@ class RenderScene {
   void writeInstance(MeshRenderer& r);
   void updateCaster(ShadowCaster& c);
   void rebuild(StaticBatch& b);
+  float litEdgeFor(const StaticBatch& b, size_t firstVertex) const;
   void dropEmptyBatches();
   bool needsReplace(MeshRenderer& r) const;
 

@@ -96,12 +96,13 @@ TEST_F(RenderPlanTest, StaticRenderersUnderOneRootMergeIntoOneDraw) {
   SceneObject* scenery = world_.createObject("Scenery");
   SceneObject* village = world_.createObject("Village");
   std::vector<MeshRenderer*> walls;
-  for (int i = 0; i < 6; ++i) walls.push_back(staticPart(i % 2 ? "box" : "cylinder", Vec3(i * 3, 0, 20), scenery));
+  // Near enough for every lit face to be split as finely as it can be.
+  for (int i = 0; i < 6; ++i) walls.push_back(staticPart(i % 2 ? "box" : "cylinder", Vec3(i * 2, 0, 8), scenery));
   SceneObject* house = world_.createObject("House", village);
-  staticPart("box", Vec3(0, 0, 30), house);
-  staticPart("cone", Vec3(0, 1, 30), house);
-  staticPart("box", Vec3(5, 0, 30), village)->unlit = true;       // unlit: a batch of its own
-  staticPart("box", Vec3(9, 0, 30), village)->emission = Color{1, 0, 0, 1};  // emissive: instanced
+  staticPart("box", Vec3(0, 0, 12), house);
+  staticPart("cone", Vec3(0, 1, 12), house);
+  staticPart("box", Vec3(5, 0, 12), village)->unlit = true;       // unlit: a batch of its own
+  staticPart("box", Vec3(9, 0, 12), village)->emission = Color{1, 0, 0, 1};  // emissive: instanced
 
   auto batches = items(DrawKind::StaticBatch);
   ASSERT_EQ(batches.size(), 3u);
@@ -119,7 +120,7 @@ TEST_F(RenderPlanTest, StaticRenderersUnderOneRootMergeIntoOneDraw) {
 
   // A static batch is baked in world space: moving a member rebuilds it in the new place.
   const auto& sceneBatches = RenderScene::instance().staticBatches();
-  walls[0]->object().setLocalPosition(Vec3(0, 50, 20));
+  walls[0]->object().setLocalPosition(Vec3(0, 50, 8));
   plan();
   const bool moved = std::any_of(sceneBatches.begin(), sceneBatches.end(),
                                  [](const StaticBatch& b) { return !b.members.empty() && b.mesh.boundsMax.y > 50.0f; });
@@ -128,6 +129,35 @@ TEST_F(RenderPlanTest, StaticRenderersUnderOneRootMergeIntoOneDraw) {
   world_.destroy(village);
   world_.step(0.0f);
   EXPECT_EQ(items(DrawKind::StaticBatch).size(), 1u);
+}
+
+// Lit faces are split finely only where they look large: a wall 10 m away is cut into far more
+// triangles than the same wall 150 m away. A batch first built under a covered screen (no camera
+// looks) is split as finely as near ones, and again for the first camera that looks.
+TEST_F(RenderPlanTest, LitStaticFacesAreSplitByHowLargeTheyLookFromTheCameras) {
+  auto wallAt = [&](float z) {
+    SceneObject* root = world_.createObject("Scenery");
+    staticPart("box", Vec3(0, 0, z), root)->object().setLocalScale(Vec3(6, 3, 0.5f));
+    return root;
+  };
+  auto batchTriangles = [&](const SceneObject* root) {
+    for (const StaticBatch& b : RenderScene::instance().staticBatches()) {
+      if (b.root == root) return b.mesh.triangleCount();
+    }
+    return -1;
+  };
+  SceneObject* nearWall = wallAt(10.0f);
+  SceneObject* farWall = wallAt(150.0f);
+
+  planner_.plan(world_, 1280, 720, plan_, /*screenCovered=*/true);
+  const int unviewed = batchTriangles(farWall);
+  EXPECT_EQ(unviewed, batchTriangles(nearWall)) << "with no view every lit face is split the finest way";
+
+  plan();
+  const int nearSplit = batchTriangles(nearWall), farSplit = batchTriangles(farWall);
+  EXPECT_EQ(nearSplit, unviewed);
+  EXPECT_EQ(farSplit, tris(MeshKind::Box)) << "seen from 150 m a 6 m face spans little of the view";
+  EXPECT_GT(nearSplit, 4 * farSplit);
 }
 
 TEST_F(RenderPlanTest, HiddenRenderersAreNotDrawn) {
