@@ -34,11 +34,11 @@ void main() {
 
 // At a program's first draw llvmpipe builds a routine that sets up each triangle's inputs for
 // the components its fragment shader reads: about 6 ms, not kept between runs, and one for every
-// set of components read. So every kind reads all of them, and each after the first costs under
-// a millisecond at its first draw (the first frame of the main menu, with five kinds, 14 ms
-// instead of 32). `held` takes in what a kind may have no use for, and changes nothing for the
-// alpha or coverage it is given (never over 1); it costs solid fills a few tenths of a
-// nanosecond a pixel, the shapes nothing measurable.
+// set of components read. So every kind reads all of them, and each after the first costs about
+// a millisecond at its first draw (the main menu's first frame, with five kinds, draws its UI
+// in 15-18 ms instead of 32-34). `held` takes in what a kind may have no use for and changes
+// nothing for the alpha or coverage it is given (never over 1); it costs solid fills a few
+// tenths of a nanosecond a pixel, the shapes nothing measurable.
 #define UI_FRAGMENT_INPUTS                                                                             \
   "in vec2 vLocal;\n"                                                                                  \
   "flat in vec4 vColor;\n"                                                                             \
