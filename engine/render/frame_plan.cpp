@@ -43,7 +43,7 @@ SceneLighting gatherLighting(World& world) {
 
 }  // namespace
 
-bool skyAboveHorizon(const Mat4& inverseViewProjection, const Vec3& eye, SkyGridMap& out) {
+bool skyAboveHorizon(const Mat4& inverseViewProjection, const Vec3& eye, float fade, SkyGridMap& out) {
   // A point of the view at normalised (x, y) looks along far(x, y) - eye, far being its point on
   // the far plane; far is linear in x and y before the divide by w, so the height of that
   // direction changes sign along a line: h(x, y) = a x + b y + c, positive above the horizon.
@@ -66,7 +66,25 @@ bool skyAboveHorizon(const Mat4& inverseViewProjection, const Vec3& eye, SkyGrid
     d0 = std::min(d0, glm::dot(n, corner) + k);
     d1 = std::max(d1, glm::dot(n, corner) + k);
   }
-  d0 = std::max(d0, -kSkyHorizonMargin);
+  if (fade <= 0.0f) {
+    d0 = std::max(d0, -kSkyHorizonMargin);
+  } else {
+    // The lowest, along n, of the points of the view that look higher than -fade, sampled on a
+    // grid and lowered by a cell's diagonal so that nothing between the samples is missed.
+    constexpr int kSamples = 24;
+    constexpr float kCell = 2.0f / kSamples;
+    float lowest = 1e30f;
+    for (int j = 0; j <= kSamples; ++j) {
+      for (int i = 0; i <= kSamples; ++i) {
+        const Vec2 p(-1.0f + kCell * static_cast<float>(i), -1.0f + kCell * static_cast<float>(j));
+        const Vec4 far = p.x * m[0] + p.y * m[1] + far0;
+        const Vec3 look = Vec3(far) / far.w - eye;
+        if (look.y > -fade * glm::length(look)) lowest = std::min(lowest, glm::dot(n, p) + k);
+      }
+    }
+    if (lowest > 1e29f) return false;
+    d0 = std::max(d0, lowest - kCell * 1.4143f);
+  }
   if (d0 >= d1) return false;
   // p(u, v) = t (t0 + (t1 - t0) u) + n (d0 - k + (d1 - d0) v)
   out = SkyGridMap(Vec3(t * (t1 - t0), 0.0f), Vec3(n * (d1 - d0), 0.0f), Vec3(t * t0 + n * (d0 - k), 1.0f));
@@ -163,9 +181,10 @@ void FramePlanner::planCamera(World& world, Camera& camera, int screenWidth, int
   // nothing; the ground covers most of it anyway. Rasterising the whole view for the sky there
   // cost about a full-screen layer of pixels rejected by the depth test.
   bool sky = cam.clear == CameraClear::Sky;
-  if (sky && out.lighting.skyBottom == out.lighting.skyHorizon) {
+  if (sky) {
     cam.skyTrimmed = true;
-    sky = skyAboveHorizon(glm::inverse(cam.viewProjection), cam.position, cam.skyGrid);
+    const float fade = out.lighting.skyBottom == out.lighting.skyHorizon ? 0.0f : kSkyBottomFade;
+    sky = skyAboveHorizon(glm::inverse(cam.viewProjection), cam.position, fade, cam.skyGrid);
   }
   if (sky) {
     out.items.push_back(DrawItem{DrawKind::Sky, BlendMode::Opaque, MeshKind::Quad, MeshDetail::Full, -1, 0, 1,

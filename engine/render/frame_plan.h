@@ -41,10 +41,16 @@ inline constexpr float kSkyHorizonMargin = 0.05f;
 using SkyGridMap = glm::mat3;
 inline const SkyGridMap kWholeViewSky{2, 0, 0, 0, 2, 0, -1, -1, 1};
 
-// Where the sky needs drawing in a view whose sky is one colour below the horizon: above the
-// horizon line less kSkyHorizonMargin, as a rectangle along that line (parts of it may lie off
-// the view). False when none of the view looks above the horizon.
-bool skyAboveHorizon(const Mat4& inverseViewProjection, const Vec3& eye, SkyGridMap& out);
+// Below the horizon the sky fades to its bottom colour down to this height of a direction (the
+// sine of its angle below the horizon; kSkyVertex's smoothstep uses the same figure).
+inline constexpr float kSkyBottomFade = 0.2f;
+
+// Where the sky needs drawing in a view whose sky is one colour below `fade` (a direction's
+// height: 0 for a sky of its horizon's colour below the horizon, else kSkyBottomFade), as a
+// rectangle along the horizon line (parts of it may lie off the view): above that line less
+// kSkyHorizonMargin, or, with a fade, above a line parallel to it under every point of the view
+// that looks higher than -fade. False when none of the view needs it.
+bool skyAboveHorizon(const Mat4& inverseViewProjection, const Vec3& eye, float fade, SkyGridMap& out);
 
 // LightPool: the round patch a point light casts on the ground below it (one draw each; its
 // source is the light's index in the camera's point lights).
@@ -91,8 +97,8 @@ struct CameraPlan {
   int firstItem = 0, itemCount = 0;
   int pointLightCount = 0;
   std::array<PointLightData, kMaxPointLights> pointLights{};
-  // The sky's grid. skyTrimmed: the grid covers only what looks above the horizon, and the
-  // view is cleared to the sky's bottom colour first (it is that colour below the horizon).
+  // The sky's grid. skyTrimmed: the grid covers only what looks above the horizon (or above the
+  // sky's fade to its bottom colour), and the view is cleared to that colour first.
   SkyGridMap skyGrid = kWholeViewSky;
   bool skyTrimmed = false;
 };

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
+#include <string>
 #include <vector>
 
 #include "engine/core/world.h"
@@ -404,56 +406,59 @@ TEST_F(RenderPlanTest, CamerasDrawTexturesFirstThenByDepthWithTheNearestPointLig
   for (int i = 0; i < kMaxPointLights; ++i) EXPECT_LE(main.pointLights[static_cast<size_t>(i)].position.z, 8.0f);
 }
 
-// A sky of one colour below the horizon draws only above it (the clear gives the rest): every
-// point of the view looking above the horizon must lie inside the grid, whatever the camera's
-// roll or pitch, and a level view must leave its lower part to the clear.
-TEST_F(RenderPlanTest, ASkyOfOneColourBelowTheHorizonDrawsOnlyAboveIt) {
+// A sky of one colour below the horizon draws only above it, and one that fades below the
+// horizon only above its fade (the clear gives the rest): every point of the view looking higher
+// than that must lie inside the grid, whatever the camera's roll or pitch, and a level view must
+// leave its lower part to the clear.
+TEST_F(RenderPlanTest, ASkyDrawsOnlyWhereItIsNotItsBottomColour) {
   auto* air = world_.createObject("air")->addComponent<SkyAndFog>();
-  air->skyBottomColor = air->skyHorizonColor;
   camera_->object().setPosition(Vec3(0, 1.7f, 0));
   struct Case {
     Vec3 euler;  // pitch (+ looks down), yaw, roll
     bool sky;
     float coveredAtMost;  // share of the view's sample points inside the grid
   };
-  const Case cases[] = {
+  const Case oneColour[] = {
       {{0, 0, 0}, true, 0.6f},     {{0, 130, 0}, true, 0.6f},   {{3, 40, 8}, true, 0.65f},
       {{-5, 0, -15}, true, 0.75f}, {{25, 0, 5}, true, 0.2f},    {{-80, 0, 0}, true, 1.0f},
       {{-90, 0, 0}, true, 1.0f},   {{60, 0, 0}, false, 0.0f},   {{90, 10, 0}, false, 0.0f},
   };
-  for (const Case& c : cases) {
-    camera_->object().setRotation(quatFromEuler(c.euler));
-    const FramePlan& p = plan();
-    const CameraPlan& cam = p.cameras[0];
-    const bool sky = std::any_of(p.items.begin(), p.items.end(), [](const DrawItem& d) { return d.kind == DrawKind::Sky; });
-    EXPECT_TRUE(cam.skyTrimmed);
-    EXPECT_EQ(sky, c.sky) << c.euler.x << " " << c.euler.y << " " << c.euler.z;
-    const Mat4 inverse = glm::inverse(cam.viewProjection);
-    const glm::mat3 toGrid = glm::inverse(cam.skyGrid);
-    int inside = 0, points = 0, missed = 0;
-    for (int j = 0; j <= 40; ++j) {
-      for (int i = 0; i <= 40; ++i) {
-        const Vec2 ndc(i / 20.0f - 1.0f, j / 20.0f - 1.0f);
-        const Vec4 far = inverse * Vec4(ndc, 1.0f, 1.0f);
-        const float height = glm::normalize(Vec3(far) / far.w - cam.position).y;
-        const Vec3 uv = toGrid * Vec3(ndc, 1.0f);
-        const bool in = sky && uv.x >= -1e-4f && uv.x <= 1.0001f && uv.y >= -1e-4f && uv.y <= 1.0001f;
-        ++points;
-        inside += in;
-        missed += height >= 0.0f && !in;
+  const Case fading[] = {
+      {{0, 0, 0}, true, 0.85f},   {{3, 40, 8}, true, 0.8f},   {{-5, 0, -15}, true, 0.9f},
+      {{25, 0, 5}, true, 0.5f},   {{-80, 0, 0}, true, 1.0f},  {{60, 0, 0}, false, 0.0f},
+      {{90, 10, 0}, false, 0.0f},
+  };
+  for (const bool fades : {false, true}) {
+    air->skyBottomColor = fades ? Color{0.2f, 0.2f, 0.2f, 1.0f} : air->skyHorizonColor;
+    const float lowest = fades ? -kSkyBottomFade : 0.0f;
+    for (const Case& c : fades ? std::span<const Case>(fading) : std::span<const Case>(oneColour)) {
+      camera_->object().setRotation(quatFromEuler(c.euler));
+      const FramePlan& p = plan();
+      const CameraPlan& cam = p.cameras[0];
+      const bool sky = std::any_of(p.items.begin(), p.items.end(), [](const DrawItem& d) { return d.kind == DrawKind::Sky; });
+      const std::string where = (fades ? "fading, " : "one colour, ") + std::to_string(c.euler.x) + " " +
+                                std::to_string(c.euler.y) + " " + std::to_string(c.euler.z);
+      EXPECT_TRUE(cam.skyTrimmed) << where;
+      EXPECT_EQ(sky, c.sky) << where;
+      const Mat4 inverse = glm::inverse(cam.viewProjection);
+      const glm::mat3 toGrid = glm::inverse(cam.skyGrid);
+      int inside = 0, points = 0, missed = 0;
+      for (int j = 0; j <= 40; ++j) {
+        for (int i = 0; i <= 40; ++i) {
+          const Vec2 ndc(i / 20.0f - 1.0f, j / 20.0f - 1.0f);
+          const Vec4 far = inverse * Vec4(ndc, 1.0f, 1.0f);
+          const float height = glm::normalize(Vec3(far) / far.w - cam.position).y;
+          const Vec3 uv = toGrid * Vec3(ndc, 1.0f);
+          const bool in = sky && uv.x >= -1e-4f && uv.x <= 1.0001f && uv.y >= -1e-4f && uv.y <= 1.0001f;
+          ++points;
+          inside += in;
+          missed += height >= lowest && !in;
+        }
       }
+      EXPECT_EQ(missed, 0) << where;
+      EXPECT_LE(static_cast<float>(inside) / static_cast<float>(points), c.coveredAtMost) << where;
     }
-    EXPECT_EQ(missed, 0) << c.euler.x << " " << c.euler.y << " " << c.euler.z;
-    EXPECT_LE(static_cast<float>(inside) / static_cast<float>(points), c.coveredAtMost)
-        << c.euler.x << " " << c.euler.y << " " << c.euler.z;
   }
-
-  air->skyBottomColor = Color{0.2f, 0.2f, 0.2f, 1.0f};  // the sky shows below the horizon: all of it draws
-  camera_->object().setRotation(quatFromEuler(Vec3(60, 0, 0)));
-  const FramePlan& p = plan();
-  EXPECT_FALSE(p.cameras[0].skyTrimmed);
-  EXPECT_EQ(p.cameras[0].skyGrid, kWholeViewSky);
-  EXPECT_EQ(items(DrawKind::Sky).size(), 1u);
 }
 
 TEST_F(RenderPlanTest, APointLightNearTheGroundLightsARoundPoolBelowIt) {

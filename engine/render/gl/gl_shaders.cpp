@@ -105,7 +105,8 @@ void main() { fragColor = vec4(uTint, vCorner.z * (1.0 - smoothstep(0.25, 1.0, l
 
 // The sky is a coarse grid on the far plane over the viewport, or over the part of it above
 // the horizon, coloured per vertex from the direction it looks in (the gradient is smooth, so
-// the grid does not show).
+// the grid does not show). Below the horizon it reaches the bottom colour at a height of 0.2
+// (kSkyBottomFade in frame_plan.h: under that the view is cleared to it instead).
 const char* const kSkyVertex = R"(
 layout(location = 0) in vec2 aCorner;  // 0..1 across and up the grid
 uniform mat3 uSkyGrid;                 // to normalised device x, y
