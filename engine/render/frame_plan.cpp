@@ -177,9 +177,10 @@ void FramePlanner::planCamera(World& world, Camera& camera, int screenWidth, int
 
   planLightPools(cam, out);
 
-  // Below the horizon a sky of one colour is only that colour, which a clear gives for almost
-  // nothing; the ground covers most of it anyway. Rasterising the whole view for the sky there
-  // cost about a full-screen layer of pixels rejected by the depth test.
+  // Below the horizon a sky of one colour is only that colour, and a sky that fades is its
+  // bottom colour below its fade: a clear gives that for almost nothing, and the ground covers
+  // most of it anyway. Rasterising the whole view for the sky there cost about a full-screen
+  // layer of pixels rejected by the depth test.
   bool sky = cam.clear == CameraClear::Sky;
   if (sky) {
     cam.skyTrimmed = true;
