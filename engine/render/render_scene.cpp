@@ -231,13 +231,14 @@ void RenderScene::sync(std::span<const DetailView> views) {
   views_.assign(views.begin(), views.end());
   // Batches built while no camera looked (under a covered screen) are split again for the first
   // views that come.
-  if (!views_.empty()) {
+  if (unviewedBatches_ && !views_.empty()) {
     for (StaticBatch& b : batches_) {
       if (!b.unlit && !b.splitForViews) {
         b.dirty = true;
         batchesDirty_ = true;
       }
     }
+    unviewedBatches_ = false;
   }
   for (MeshRenderer* r : all_) {
     auto& p = r->placed_;
@@ -297,6 +298,7 @@ void RenderScene::rebuild(StaticBatch& b) {
     if (!b.unlit) b.mesh.subdivide(first, litEdgeFor(b, firstVertex), kLargestSplit);
   }
   b.splitForViews = !views_.empty();
+  if (!b.splitForViews) unviewedBatches_ = true;
   b.mesh.computeBounds();
   b.version = ++changeCounter_;
   b.dirty = false;

@@ -127,6 +127,7 @@ class RenderScene {
   std::vector<DetailView> views_;
   uint64_t changeCounter_ = 0;
   bool batchesDirty_ = false;
+  bool unviewedBatches_ = false;  // a batch was built while no camera looked
 };
 
 }  // namespace engine
